@@ -1,0 +1,32 @@
+#pragma once
+// The PC clock: DOS date and time (21h functions 2Ah, 2Ch) and the BIOS tick count (1Ah).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace pc {
+
+struct DosDate {
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+    std::uint8_t weekday;  // 0 = Sunday
+};
+struct DosTime {
+    std::uint8_t hour;
+    std::uint8_t minute;
+    std::uint8_t second;
+    std::uint8_t hundredths;
+};
+
+DosDate dos_get_date();
+DosTime dos_get_time();
+// Ticks since midnight, 1573040 a day (about 18.2 a second). Polling it in a tight loop
+// sleeps briefly inside, so a program that waits on the tick count costs no CPU.
+std::uint32_t bios_ticks();
+
+// Local wall-clock time the PC reads; unset means the host clock (tests set their own).
+using ClockSource = std::function<std::chrono::system_clock::time_point()>;
+void set_clock_source(ClockSource source);
+
+}  // namespace pc

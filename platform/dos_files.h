@@ -1,0 +1,112 @@
+#pragma once
+// DOS file services (interrupt 21h): handles, names, sharing, directory search.
+//
+// Names are DOS names: '\' and '/' separate components, "X:" selects the host directory
+// named by PC_DRIVE_X (drive C is the host root when PC_DRIVE_C is unset; another unmapped
+// drive fails with error 3), every component is matched case-insensitively against the
+// host directory (an exact match wins; a new file takes the name as given), "NUL" is the
+// null device and "CON" the console. Handles 0 to 2 are the console.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// Register result of a DOS call: on failure the carry flag is set and ax holds the error.
+struct DosResult {
+    bool failed = false;
+    std::uint16_t ax = 0;
+    std::uint16_t bx = 0;
+    std::uint16_t dx = 0;
+};
+
+namespace dos_error {
+constexpr std::uint16_t InvalidFunction = 1;
+constexpr std::uint16_t FileNotFound = 2;
+constexpr std::uint16_t PathNotFound = 3;
+constexpr std::uint16_t TooManyOpenFiles = 4;
+constexpr std::uint16_t AccessDenied = 5;
+constexpr std::uint16_t InvalidHandle = 6;
+constexpr std::uint16_t ArenaTrashed = 7;
+constexpr std::uint16_t NotEnoughMemory = 8;
+constexpr std::uint16_t InvalidBlock = 9;
+constexpr std::uint16_t InvalidAccess = 12;
+constexpr std::uint16_t NoMoreFiles = 18;
+constexpr std::uint16_t WriteFault = 29;
+constexpr std::uint16_t ReadFault = 30;
+constexpr std::uint16_t SharingViolation = 32;
+}  // namespace dos_error
+
+// Open mode byte (AL of 3Dh): access in bits 0-2, sharing in bits 4-6.
+namespace open_mode {
+constexpr std::uint8_t Read = 0x00;
+constexpr std::uint8_t Write = 0x01;
+constexpr std::uint8_t ReadWrite = 0x02;
+constexpr std::uint8_t Compatibility = 0x00;
+constexpr std::uint8_t DenyAll = 0x10;
+constexpr std::uint8_t DenyWrite = 0x20;
+constexpr std::uint8_t DenyRead = 0x30;
+constexpr std::uint8_t DenyNone = 0x40;
+}  // namespace open_mode
+
+// Directory entry attributes.
+namespace attribute {
+constexpr std::uint16_t ReadOnly = 0x01;
+constexpr std::uint16_t Hidden = 0x02;
+constexpr std::uint16_t System = 0x04;
+constexpr std::uint16_t VolumeLabel = 0x08;
+constexpr std::uint16_t Directory = 0x10;
+constexpr std::uint16_t Archive = 0x20;
+}  // namespace attribute
+
+// 30h: AL = major, AH = minor version (this PC answers 3.30).
+std::uint16_t dos_version();
+
+DosResult dos_create(std::string_view name, std::uint16_t attributes);  // 3Ch: ax = handle
+DosResult dos_open(std::string_view name, std::uint8_t mode);           // 3Dh: ax = handle
+DosResult dos_close(std::uint16_t handle);                              // 3Eh
+DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count);         // 3Fh
+DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t count);  // 40h
+DosResult dos_delete(std::string_view name);                                         // 41h
+// 42h: method 0 from start, 1 from current, 2 from end; dx:ax = new position.
+DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offset);
+DosResult dos_rename(std::string_view from, std::string_view to);  // 56h
+
+// The disk transfer area of a directory search.
+struct FindData {
+    std::uint8_t attribute = 0;
+    std::uint16_t time = 0;  // DOS packed time
+    std::uint16_t date = 0;  // DOS packed date
+    std::uint32_t size = 0;
+    std::string name;  // as stored on the host
+    // search state
+    std::string host_directory;
+    std::string pattern;
+    std::uint16_t wanted = 0;
+    std::size_t next_index = 0;
+};
+// 4Eh / 4Fh: wildcards * and ? in the last component; normal files always match, hidden,
+// system, volume-label and directory entries only when their bit is in the mask.
+DosResult dos_find_first(std::string_view pattern, std::uint16_t attributes, FindData& dta);
+DosResult dos_find_next(FindData& dta);
+
+// The host path a DOS name resolves to, or an error code (2 or 3) when it leads nowhere.
+// A missing last component is not an error: the path is where it would be created.
+struct HostPath {
+    std::uint16_t error = 0;
+    std::string path;
+};
+HostPath resolve_dos_name(std::string_view name);
+
+// Console device behind handles 0-2 and "CON". The console side of the PC installs its own;
+// until then output goes to the host's standard output and input comes from nothing.
+struct ConsoleDevice {
+    virtual ~ConsoleDevice() = default;
+    virtual void write(const std::uint8_t* bytes, std::size_t count) = 0;
+    // Reads up to count bytes of cooked console input; returns the number read.
+    virtual std::size_t read(std::uint8_t* bytes, std::size_t count) = 0;
+};
+void set_console_device(ConsoleDevice* device);  // nullptr: back to the host's stdout
+ConsoleDevice& console_device();
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+#pragma once
+// A DoubleDOS-compatible multitasker: the program gives up its time slice while it waits.
+// Giving up the slice blocks until input arrives on a wake source (the console, a line) or
+// one tick (55 ms) has passed, so a waiting program uses no CPU.
+#include <cstdint>
+
+namespace pc {
+
+// Interrupt 15h, AX = 1022h, BX = 0: the DESQview version in BX; 0 here (none answers).
+std::uint16_t int15_desqview_version();
+// Interrupt 15h, AX = 1000h: give up the slice (DESQview form).
+void int15_give_up_slice();
+// Interrupt 21h, AX = E400h: AL = 1 or 2 when a DoubleDOS-compatible tasker is present.
+std::uint8_t int21_doubledos_query();
+// Interrupt FEh, AX = 0001h: give up the slice (DoubleDOS form).
+void intfe_give_up_slice();
+
+// Host file descriptors whose readable data ends a slice early.
+void add_wake_source(int fd);
+void remove_wake_source(int fd);
+
+}  // namespace pc

@@ -1,0 +1,30 @@
+#pragma once
+// DOS file calls with one uniform error report and -1 as the failure result.
+#include <cstdint>
+#include <string_view>
+
+#include "common/lstring.h"
+
+// The name most recently given to a name-taking call (after the name rule); reports show it.
+const LString<64>& current_file_name();
+// True when the last handle_write wrote fewer bytes than asked.
+bool short_write();
+
+std::int16_t handle_open(std::string_view name, std::uint8_t access);  // 0 read, 1 write, 2 both
+std::int16_t handle_create(std::string_view name);
+std::int16_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count);
+void handle_write(std::int16_t handle, const void* buffer, std::uint16_t count);
+void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t offset_low,
+                 std::uint8_t method);
+void handle_seek_record(std::int16_t handle, std::uint16_t record, std::uint16_t record_size,
+                        std::uint8_t method);
+std::uint32_t handle_position();
+void handle_seek_text_end(std::int16_t handle);
+void handle_close(std::int16_t handle);
+void file_delete(std::string_view name);
+bool file_exists(std::string_view name);
+// Writes " DOS error [..] on file [..] during [operation]" when the last call failed.
+void report_dos_error(std::string_view operation);
+
+// The DOS error code of the last failed call of this layer (0 after a success).
+std::uint16_t last_dos_error();

@@ -1,0 +1,14 @@
+#pragma once
+// Waiting that gives the time slice back to the multitasker.
+#include <cstdint>
+
+// 0 DESQview-compatible, 1 DoubleDOS-compatible, 2 none, 3 not yet probed.
+extern std::uint8_t TaskerKind;
+
+void probe_multitasker();
+void yield_time_slice();
+void pause_ms(std::int32_t milliseconds);
+
+// The local screen's fast-console switch; kept here so the probe can clear it when
+// DESQview answers.
+extern bool FastConsole;
