@@ -1,0 +1,195 @@
+#include "common/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/program.h"
+#include "tests/common/default_record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string image_bytes(const RegSettings& s) {
+    return {reinterpret_cast<const char*>(s.image().data()), RegSettings::size};
+}
+
+// Runs body as the program and returns its exit code.
+int run_as_program(void (*body)()) {
+    char name[] = "settings_test";
+    char* argv[] = {name, nullptr};
+    int code = pc::run_program(1, argv, body);
+    pc::clear_runtime_error();
+    return code;
+}
+
+RegSettings to_save;
+void door_read() {
+    read_settings();
+}
+void setup_load() {
+    load_or_create_settings();
+}
+void setup_save() {
+    save_settings(to_save);
+}
+
+// A disk that takes no more than `bytes` of any file, as a full disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    sighandler_t old_handler_{};
+};
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "settings_file_XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        start_ = fs::current_path();
+        fs::current_path(dir_);
+        to_save = default_settings();
+    }
+    void TearDown() override {
+        fs::current_path(start_);
+        fs::permissions(file_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    fs::path start_;
+    fs::path file_ = "TVNREGIS.DAT";
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, FirstRunCreatesExactlyOneDefaultRecord) {
+    RegSettings loaded = load_or_create_settings();
+    std::string on_disk = file_bytes(file_);
+    EXPECT_EQ(default_record::first_difference(default_record::build(), on_disk), "");
+    EXPECT_EQ(on_disk, image_bytes(loaded));
+}
+
+TEST_F(SettingsFile, LongerFileIsReadAndKeepsItsTailOnSave) {
+    RegSettings s = default_settings();
+    s.set_full_level(20);
+    const std::string tail = "tail of an older file\x1A";
+    write_file(dir_ / "tvnregis.dat", image_bytes(s) + tail);
+
+    EXPECT_EQ(read_settings().full_level(), 20);
+    RegSettings loaded = load_or_create_settings();
+    EXPECT_EQ(loaded.full_level(), 20);
+
+    loaded.set_user_level(44);
+    loaded.set_question(3, "Age?");
+    save_settings(loaded);
+    EXPECT_EQ(file_bytes(dir_ / "tvnregis.dat"), image_bytes(loaded) + tail);
+}
+
+TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
+    enum class Kind { Missing, Short, Directory, ReadOnly };
+    struct Case {
+        const char* what;
+        Kind kind;
+        void (*body)();
+        int code;
+    };
+    const Case cases[] = {
+        {"door, missing file", Kind::Missing, door_read, 2},
+        {"door, short file", Kind::Short, door_read, 100},
+        {"setup load, short file", Kind::Short, setup_load, 100},
+        {"door, directory", Kind::Directory, door_read, 5},
+        {"setup load, directory", Kind::Directory, setup_load, 5},
+        {"setup save, directory", Kind::Directory, setup_save, 5},
+        {"door, read-only file", Kind::ReadOnly, door_read, 5},
+        {"setup load, read-only file", Kind::ReadOnly, setup_load, 5},
+        {"setup save, read-only file", Kind::ReadOnly, setup_save, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file_);
+        switch (c.kind) {
+            case Kind::Missing:
+                break;
+            case Kind::Short:
+                write_file(file_, std::string(100, 'S'));
+                break;
+            case Kind::Directory:
+                fs::create_directory(file_);
+                break;
+            case Kind::ReadOnly:
+                write_file(file_, image_bytes(default_settings()));
+                fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read);
+                break;
+        }
+        const bool existed = fs::exists(file_);
+        const std::string before = fs::is_regular_file(file_) ? file_bytes(file_) : "";
+
+        EXPECT_EQ(run_as_program(c.body), c.code);
+        EXPECT_EQ(fs::exists(file_), existed);
+        if (fs::is_regular_file(file_)) EXPECT_EQ(file_bytes(file_), before);
+        fs::permissions(file_, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST_F(SettingsFile, SaveTheDiskCannotTakeLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"one record and a tail", image_bytes(default_settings()) + "tail"},
+        {"shorter than a record", std::string(2000, 'S')},
+    };
+    to_save.set_full_level(99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(file_, c.contents);
+        int code = 0;
+        {
+            FileSizeLimit disk(4096);
+            code = run_as_program(setup_save);
+        }
+        EXPECT_EQ(code, 101);
+        EXPECT_EQ(file_bytes(file_), c.contents);
+    }
+}
+
+TEST_F(SettingsFile, CreateTheDiskCannotTakeLeavesNoHalfFile) {
+    int code = 0;
+    {
+        FileSizeLimit disk(4096);
+        code = run_as_program(setup_load);
+    }
+    EXPECT_EQ(code, 101);
+    EXPECT_FALSE(fs::exists(file_));
+}
