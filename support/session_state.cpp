@@ -10,6 +10,7 @@ bool LocalLogin = false;
 LString<50> SystemDir;
 LString<50> StartDir;
 LString<20> DoorName = "Quarnet";
+LString<50> ComSpec;
 
 bool LocalSession = true;
 bool AnsiCaller = false;
@@ -23,6 +24,11 @@ LString<30> CallerName;
 bool CallOver = false;
 bool ChatActive = false;
 bool CallLoggedOff = false;
+
+LString<50> ResultName;
+LString<50> ScratchName;
+LString<50> MailName;
+LString<50> CaptureName;
 
 std::int16_t LineCount = 0;
 LString<128> TypeAhead;
@@ -45,6 +51,7 @@ void init_shared_session_state() {
     SystemDir = "";
     StartDir = "";
     DoorName = "Quarnet";
+    ComSpec = "";
     LocalSession = true;
     AnsiCaller = false;
     ConnectSpeedText = "";
@@ -55,6 +62,10 @@ void init_shared_session_state() {
     CallOver = false;
     ChatActive = false;
     CallLoggedOff = false;
+    ResultName = "";
+    ScratchName = "";
+    MailName = "";
+    CaptureName = "";
     LineCount = 0;
     TypeAhead = "";
     InputLine = "";

@@ -105,6 +105,7 @@ extern bool LocalLogin;
 extern LString<50> SystemDir;
 extern LString<50> StartDir;
 extern LString<20> DoorName;
+extern LString<50> ComSpec;  // COMSPEC, the command interpreter of the DOS shell
 
 // PCBOARD.SYS exchange: values derived when the file is read.
 extern bool LocalSession;  // initially true: no modem behind the call
@@ -121,6 +122,12 @@ extern LString<30> CallerName;
 extern bool CallOver;
 extern bool ChatActive;
 extern bool CallLoggedOff;
+
+// File names built for the exit (owned by the door exit); macro codes and capture show them.
+extern LString<50> ResultName;
+extern LString<50> ScratchName;
+extern LString<50> MailName;
+extern LString<50> CaptureName;
 
 // Output and input state (owned by the output path and line input).
 extern std::int16_t LineCount;
