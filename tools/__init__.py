@@ -1,0 +1,1 @@
+"""Developer tools of the door: board fixture builder, host simulator."""
