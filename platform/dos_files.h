@@ -31,7 +31,9 @@ constexpr std::uint16_t ArenaTrashed = 7;
 constexpr std::uint16_t NotEnoughMemory = 8;
 constexpr std::uint16_t InvalidBlock = 9;
 constexpr std::uint16_t InvalidAccess = 12;
+constexpr std::uint16_t NotSameDevice = 17;
 constexpr std::uint16_t NoMoreFiles = 18;
+constexpr std::uint16_t SeekError = 25;
 constexpr std::uint16_t WriteFault = 29;
 constexpr std::uint16_t ReadFault = 30;
 constexpr std::uint16_t SharingViolation = 32;
@@ -90,11 +92,14 @@ struct FindData {
 DosResult dos_find_first(std::string_view pattern, std::uint16_t attributes, FindData& dta);
 DosResult dos_find_next(FindData& dta);
 
-// The host path a DOS name resolves to, or an error code (2 or 3) when it leads nowhere.
+// The host path a DOS name resolves to, or an error code (3) when it leads nowhere.
 // A missing last component is not an error: the path is where it would be created.
+// "NUL" and "CON" (in any directory that exists, with any extension) name devices.
+enum class DosDevice : std::uint8_t { None, Null, Console };
 struct HostPath {
     std::uint16_t error = 0;
     std::string path;
+    DosDevice device = DosDevice::None;
 };
 HostPath resolve_dos_name(std::string_view name);
 

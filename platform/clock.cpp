@@ -1,0 +1,88 @@
+// The PC clock from the host's local time.
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <utility>
+
+namespace pc {
+
+namespace {
+
+// The host clock through clock_gettime, which a faked clock (faketime) moves.
+std::chrono::system_clock::time_point host_now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<
+                                                 std::chrono::system_clock::duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
+
+ClockSource source;
+
+struct LocalNow {
+    tm fields{};
+    int milliseconds = 0;
+};
+
+LocalNow local_now() {
+    using namespace std::chrono;
+    const system_clock::time_point now = source ? source() : host_now();
+    const auto since_epoch = duration_cast<milliseconds>(now.time_since_epoch());
+    const auto whole = floor<seconds>(since_epoch);
+    LocalNow local;
+    const time_t seconds_value = static_cast<time_t>(whole.count());
+    localtime_r(&seconds_value, &local.fields);
+    if (local.fields.tm_sec > 59) local.fields.tm_sec = 59;  // a leap second: the last one
+    local.milliseconds = static_cast<int>((since_epoch - whole).count());
+    return local;
+}
+
+// A caller that reads the ticks again within this time is polling: it waits a little.
+constexpr long PollGapNanoseconds = 1'000'000;
+timespec last_tick_read{};
+
+void rest_when_polled() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long gap = (now.tv_sec - last_tick_read.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - last_tick_read.tv_nsec);
+    if (gap >= 0 && gap < PollGapNanoseconds) {
+        const timespec pause{0, PollGapNanoseconds};
+        nanosleep(&pause, nullptr);
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    }
+    last_tick_read = now;
+}
+
+}  // namespace
+
+void set_clock_source(ClockSource new_source) { source = std::move(new_source); }
+
+DosDate dos_get_date() {
+    const tm fields = local_now().fields;
+    return {static_cast<std::uint16_t>(fields.tm_year + 1900),
+            static_cast<std::uint8_t>(fields.tm_mon + 1), static_cast<std::uint8_t>(fields.tm_mday),
+            static_cast<std::uint8_t>(fields.tm_wday)};
+}
+
+DosTime dos_get_time() {
+    const LocalNow now = local_now();
+    return {static_cast<std::uint8_t>(now.fields.tm_hour),
+            static_cast<std::uint8_t>(now.fields.tm_min),
+            static_cast<std::uint8_t>(now.fields.tm_sec),
+            static_cast<std::uint8_t>(now.milliseconds / 10)};
+}
+
+std::uint32_t bios_ticks() {
+    rest_when_polled();
+    const LocalNow now = local_now();
+    const std::uint64_t millis =
+        ((now.fields.tm_hour * 60ULL + now.fields.tm_min) * 60ULL +
+         static_cast<std::uint64_t>(now.fields.tm_sec)) * 1000ULL +
+        static_cast<std::uint64_t>(now.milliseconds);
+    constexpr std::uint64_t TicksPerDay = 1573040;
+    return static_cast<std::uint32_t>(millis * TicksPerDay / 86'400'000ULL);
+}
+
+}  // namespace pc

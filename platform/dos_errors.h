@@ -1,0 +1,10 @@
+#pragma once
+// Host errno values as the DOS error codes a program of the PC sees.
+#include <cstdint>
+
+namespace pc {
+
+// io_fault is the code a device I/O error (EIO) gives: read and write have their own.
+std::uint16_t dos_error_from_errno(int error, std::uint16_t io_fault = 5);
+
+}  // namespace pc

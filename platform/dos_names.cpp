@@ -1,0 +1,159 @@
+// DOS names to host paths: drive letters, both separators, case-insensitive components.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/drive_map.h"
+
+namespace pc {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::string join(const std::string& dir, std::string_view name) {
+    std::string path = dir;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry of dir that a DOS component names: the exact name when it exists, else the
+// first of the names equal but for case (in byte order, so every run picks the same one).
+std::optional<std::string> match_entry(const std::string& dir, std::string_view name) {
+    struct stat info {};
+    if (lstat(join(dir, name).c_str(), &info) == 0) return std::string(name);
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = readdir(listing)) {
+        std::string_view candidate = entry->d_name;
+        if (same_letters(candidate, name) && (!best || candidate < *best)) best = candidate;
+    }
+    closedir(listing);
+    return best;
+}
+
+DosDevice device_named(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    if (same_letters(base, "NUL")) return DosDevice::Null;
+    if (same_letters(base, "CON")) return DosDevice::Console;
+    return DosDevice::None;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string_view> split_components(std::string_view rest) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || is_separator(rest[i])) {
+            parts.push_back(rest.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Where the walk starts: the drive's root for an absolute name, else its current directory.
+struct WalkStart {
+    bool ok = false;
+    std::string floor;  // ".." never climbs above the drive's root
+    std::string dir;
+};
+
+WalkStart walk_start(std::string_view& rest) {
+    WalkStart start;
+    const std::optional<DrivePlace> place = current_place();
+    const bool has_drive = rest.size() >= 2 && rest[1] == ':';
+    if (has_drive) {
+        const std::optional<std::string> root = drive_root(rest[0]);
+        if (!root) return start;
+        const char letter = upper(rest[0]);
+        rest.remove_prefix(2);
+        start.floor = *root;
+        start.dir = *root;
+        const bool absolute = !rest.empty() && is_separator(rest[0]);
+        if (!absolute && place && place->drive == letter && !place->relative.empty()) {
+            start.dir = join(place->root, place->relative);
+        }
+    } else {
+        if (!place) return start;
+        start.floor = place->root;
+        start.dir = place->root;
+        const bool absolute = !rest.empty() && is_separator(rest[0]);
+        if (!absolute && !place->relative.empty()) start.dir = join(place->root, place->relative);
+    }
+    start.ok = true;
+    return start;
+}
+
+void climb(std::string& dir, const std::string& floor) {
+    if (dir == floor) return;
+    const std::size_t slash = dir.rfind('/');
+    dir = slash == 0 || slash == std::string::npos ? std::string("/") : dir.substr(0, slash);
+}
+
+}  // namespace
+
+HostPath resolve_dos_name(std::string_view name) {
+    name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
+    HostPath result;
+    WalkStart start = walk_start(name);
+    if (!start.ok) {
+        result.error = dos_error::PathNotFound;
+        return result;
+    }
+    std::string dir = start.dir;
+    const std::vector<std::string_view> parts = split_components(name);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            climb(dir, start.floor);
+            continue;
+        }
+        const std::optional<std::string> entry = match_entry(dir, part);
+        if (!entry || !is_directory(join(dir, *entry))) {
+            result.error = dos_error::PathNotFound;
+            return result;
+        }
+        dir = join(dir, *entry);
+    }
+    if (!is_directory(dir)) {
+        result.error = dos_error::PathNotFound;
+        return result;
+    }
+    const std::string_view last = parts.back();
+    if (last.empty() || last == ".") {
+        result.path = dir;
+    } else if (last == "..") {
+        climb(dir, start.floor);
+        result.path = dir;
+    } else if ((result.device = device_named(last)) != DosDevice::None) {
+        result.path = join(dir, last);
+    } else {
+        const std::optional<std::string> entry = match_entry(dir, last);
+        result.path = join(dir, entry ? std::string_view(*entry) : last);
+    }
+    return result;
+}
+
+}  // namespace pc
