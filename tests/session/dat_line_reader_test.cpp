@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/session/dat_board.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& bytes, int count) {
+    MemoryDat dat(bytes);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back(read_dat_line(dat.reader).str());
+    return lines;
+}
+
+const std::string CtrlZ = "\x1A";
+
+TEST(DatLineReader, LineEndsOfEveryKindGiveTheSameLines) {
+    std::vector<std::string> expected = {"ONE", "", "TWO", CtrlZ, CtrlZ};
+    EXPECT_EQ(lines_of("ONE\r\n\r\nTWO\r\n", 5), expected);
+    EXPECT_EQ(lines_of("ONE\n\nTWO\n", 5), expected);
+    EXPECT_EQ(lines_of("ONE\n\nTWO", 5), expected);  // unterminated last line
+}
+
+TEST(DatLineReader, CarriageReturnsVanishAndControlsStay) {
+    EXPECT_EQ(lines_of("A\rB\tC\r\n", 1), std::vector<std::string>{"AB\tC"});
+    // A CR-only file is one long line.
+    EXPECT_EQ(lines_of("ONE\rTWO\r", 2), (std::vector<std::string>{"ONETWO", CtrlZ}));
+}
+
+TEST(DatLineReader, CtrlZEndsTheTextAndReadsOnAfterIt) {
+    EXPECT_EQ(lines_of("AB\x1A" "CD\nEF\n", 3), (std::vector<std::string>{"AB", "CD", "EF"}));
+    EXPECT_EQ(lines_of("\x1A", 2), (std::vector<std::string>{CtrlZ, CtrlZ}));
+    EXPECT_EQ(lines_of("", 1), std::vector<std::string>{CtrlZ});
+}
+
+TEST(DatLineReader, ALongLineLosesItsTwoHundredFiftySixthCharacter) {
+    std::string line = std::string(255, 'a') + "X" + "rest\r\nnext\r\n";
+    EXPECT_EQ(lines_of(line, 3),
+              (std::vector<std::string>{std::string(255, 'a'), "rest", "next"}));
+    // Exactly 255 characters are a whole line.
+    EXPECT_EQ(lines_of(std::string(255, 'b') + "\nnext\n", 2),
+              (std::vector<std::string>{std::string(255, 'b'), "next"}));
+}
+
+TEST(DatLineReader, AllByteValuesPassThroughAFullBuffer) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        for (int c = 0; c < 256; ++c)
+            if (c != '\n' && c != '\r' && c != 26) bytes += static_cast<char>(c);
+    MemoryDat dat(bytes + "\n", DatBufferSize);
+    std::string joined;
+    for (LString<255> line; (line = read_dat_line(dat.reader)) != std::string_view(CtrlZ);)
+        joined += line.view();
+    EXPECT_EQ(joined.size(), bytes.size() - bytes.size() / 256);  // one dropped per 256
+}
+
+}  // namespace
