@@ -1,0 +1,349 @@
+#include "platform/host_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <fcntl.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/multitasker.h"
+#include "platform/screen.h"
+
+namespace pc {
+namespace {
+
+// How long the rest of an escape sequence may take before a lone ESC counts as Esc.
+constexpr int EscWaitMs = 50;
+
+// What the signal handlers need, kept in plain statics so that they are safe to read there.
+volatile std::sig_atomic_t taken_over = 0;
+int terminal_fd = -1;
+struct termios normal_mode;
+std::array<char, 256> leave_sequence{};
+std::size_t leave_length = 0;
+int resize_pipe[2] = {-1, -1};
+
+struct Terminal {
+    FILE* file = nullptr;
+    SCREEN* screen = nullptr;
+    std::vector<Cell> shown;
+    bool shown_valid = false;
+    std::string pending;  // bytes of a key not yet complete
+    std::bitset<64> pairs_made;
+};
+
+Terminal& terminal() {
+    static Terminal t;
+    return t;
+}
+
+void give_back_now() {
+    tcsetattr(terminal_fd, TCSANOW, &normal_mode);
+    if (leave_length > 0) {
+        ssize_t ignored = write(terminal_fd, leave_sequence.data(), leave_length);
+        (void)ignored;
+    }
+}
+
+void on_ending_signal(int signal_number) {
+    if (taken_over) give_back_now();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);  // delivered when the handler returns
+}
+
+void on_resize(int) {
+    int saved = errno;
+    ssize_t ignored = write(resize_pipe[1], "r", 1);
+    (void)ignored;
+    errno = saved;
+}
+
+void install_handlers() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = on_ending_signal;
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
+    action.sa_handler = on_resize;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+void append_capability(const char* name) {
+    char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(text);
+    if (leave_length + n > leave_sequence.size()) return;
+    std::memcpy(leave_sequence.data() + leave_length, text, n);
+    leave_length += n;
+}
+
+// Keys without echo or line editing; Ctrl-C stays a signal, Ctrl-S, Ctrl-Q, Ctrl-\ and
+// Ctrl-Z become keys.
+void set_key_mode() {
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    struct termios mode;
+    if (tcgetattr(terminal_fd, &mode) == 0) {
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+        mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+        mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+        mode.c_cc[VLNEXT] = _POSIX_VDISABLE;
+        tcsetattr(terminal_fd, TCSANOW, &mode);
+    }
+    def_prog_mode();
+}
+
+constexpr std::array<short, 8> AnsiColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// PC attribute: foreground in bits 0-2, bright bit 3, background bits 4-6, blink bit 7.
+void colour_of(std::uint8_t attribute, attr_t& attrs, short& pair) {
+    int fg = attribute & 7;
+    int bg = (attribute >> 4) & 7;
+    attrs = A_NORMAL;
+    if (attribute & 0x08) attrs |= A_BOLD;
+    if (attribute & 0x80) attrs |= A_BLINK;
+    pair = 0;
+    int index = bg * 8 + fg;
+    // Pair 0 is the terminal's own light grey on black; black on black takes its number.
+    if (index == 7) {
+        index = 0;
+    } else if (index == 0) {
+        index = 7;
+    }
+    if (!has_colors() || index >= COLOR_PAIRS) {
+        if (bg != 0) attrs |= A_REVERSE;
+        return;
+    }
+    Terminal& t = terminal();
+    if (index != 0 && !t.pairs_made[static_cast<std::size_t>(index)]) {
+        init_pair(static_cast<short>(index), AnsiColour[static_cast<std::size_t>(fg)],
+                  AnsiColour[static_cast<std::size_t>(bg)]);
+        t.pairs_made[static_cast<std::size_t>(index)] = true;
+    }
+    pair = static_cast<short>(index);
+}
+
+void draw_cell(int row, int column, Cell cell) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.character)), 0};
+    attr_t attrs;
+    short pair;
+    colour_of(cell.attribute, attrs, pair);
+    cchar_t shape;
+    setcchar(&shape, glyph, attrs, pair, nullptr);
+    mvadd_wch(row, column, &shape);  // the bottom-right cell reports an error but is drawn
+}
+
+TerminalSize size_of(int fd) {
+    struct winsize ws {};
+    TerminalSize size{DefaultScreenRows, ScreenColumns};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        size = {ws.ws_row, ws.ws_col};
+    }
+    return size;
+}
+
+void redraw_after_resize() {
+    char drain[64];
+    while (read(resize_pipe[0], drain, sizeof drain) > 0) {
+    }
+    TerminalSize size = size_of(terminal_fd);
+    resize_term(size.rows, size.columns);
+    clearok(curscr, TRUE);
+    terminal().shown_valid = false;
+    host_terminal_render();
+}
+
+// Reads what the terminal has sent (called when poll says it is readable); false when
+// the terminal is gone (hung up).
+bool read_into_pending() {
+    char bytes[512];
+    ssize_t n = read(terminal_fd, bytes, sizeof bytes);
+    if (n > 0) {
+        terminal().pending.append(bytes, static_cast<std::size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void decode_pending() {
+    std::string& pending = terminal().pending;
+    while (!pending.empty()) {
+        DecodedKey decoded = decode_key(pending, false);
+        if (decoded.consumed == 0) {
+            struct pollfd more {
+                terminal_fd, POLLIN, 0
+            };
+            if (poll(&more, 1, EscWaitMs) > 0) {
+                if (!read_into_pending()) std::raise(SIGHUP);
+                continue;
+            }
+            decoded = decode_key(pending, true);
+        }
+        if (decoded.key) push_key(*decoded.key);
+        pending.erase(0, decoded.consumed);
+    }
+}
+
+void dump_screen_text() {
+    int last = screen_rows() - 1;
+    while (last >= 0 &&
+           screen_row_text(last).find_first_not_of(std::string(" \0", 2)) == std::string::npos) {
+        --last;
+    }
+    std::string text;
+    for (int row = 0; row <= last; ++row) {
+        std::string line = screen_row_text(row);
+        line.erase(line.find_last_not_of(std::string(" \0", 2)) + 1);
+        for (char c : line) text += cp437_to_utf8(static_cast<std::uint8_t>(c));
+        text += '\n';
+    }
+    ssize_t ignored = write(terminal_fd, text.data(), text.size());
+    (void)ignored;
+}
+
+bool console_wanted() {
+    auto setting = get_env("PC_CONSOLE");
+    return !(setting && *setting == "none");
+}
+
+}  // namespace
+
+std::optional<TerminalSize> host_terminal_size() {
+    if (taken_over) return size_of(terminal_fd);
+    if (!console_wanted()) return std::nullopt;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    TerminalSize size = size_of(fd);
+    close(fd);
+    return size;
+}
+
+void start_host_terminal() {
+    if (taken_over || !console_wanted()) return;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (tcgetattr(fd, &normal_mode) != 0 || pipe2(resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        close(fd);
+        return;
+    }
+    Terminal& t = terminal();
+    t.file = fdopen(fd, "r+");
+    std::setlocale(LC_CTYPE, "");
+    terminal_fd = fd;
+    install_handlers();
+    t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
+    if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
+        if (t.file) {
+            fclose(t.file);
+        } else {
+            close(fd);
+        }
+        t.file = nullptr;
+        close(resize_pipe[0]);
+        close(resize_pipe[1]);
+        terminal_fd = -1;
+        return;
+    }
+    set_key_mode();
+    if (has_colors()) start_color();
+    leave_length = 0;
+    append_capability("sgr0");
+    append_capability("cnorm");
+    append_capability("rmcup");
+    add_wake_source(fd);
+    add_wake_source(resize_pipe[0]);
+    taken_over = 1;
+    static bool registered = false;
+    if (!registered) std::atexit(stop_host_terminal);
+    registered = true;
+    t.shown_valid = false;
+    host_terminal_render();
+}
+
+bool host_terminal_active() {
+    return taken_over != 0;
+}
+
+void host_terminal_render() {
+    if (!taken_over) return;
+    Terminal& t = terminal();
+    std::size_t cells = static_cast<std::size_t>(screen_rows() * ScreenColumns);
+    if (t.shown.size() != cells) {
+        t.shown.assign(cells, Cell{});
+        t.shown_valid = false;
+    }
+    int rows = std::min(screen_rows(), LINES);
+    int columns = std::min(ScreenColumns, COLS);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            Cell cell = screen_cell(row, column);
+            Cell& shown = t.shown[static_cast<std::size_t>(row * ScreenColumns + column)];
+            if (t.shown_valid && shown == cell) continue;
+            draw_cell(row, column, cell);
+            shown = cell;
+        }
+    }
+    t.shown_valid = true;
+    CursorPos cursor = screen_cursor();
+    move(std::min(cursor.row, rows - 1), std::min(cursor.column, columns - 1));
+    refresh();
+}
+
+void host_terminal_wait(int timeout_ms) {
+    if (!taken_over) {
+        poll(nullptr, 0, timeout_ms);
+        return;
+    }
+    struct pollfd fds[2] = {{terminal_fd, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) <= 0) return;
+    if (fds[1].revents & POLLIN) redraw_after_resize();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (!read_into_pending()) std::raise(SIGHUP);
+        decode_pending();
+    }
+}
+
+void host_terminal_beep() {
+    if (taken_over) beep();
+}
+
+void stop_host_terminal() {
+    if (!taken_over) return;
+    host_terminal_render();
+    endwin();
+    taken_over = 0;
+    tcsetattr(terminal_fd, TCSANOW, &normal_mode);
+    dump_screen_text();
+    remove_wake_source(terminal_fd);
+    remove_wake_source(resize_pipe[0]);
+    Terminal& t = terminal();
+    delscreen(t.screen);
+    fclose(t.file);
+    t = Terminal{};
+    close(resize_pipe[0]);
+    close(resize_pipe[1]);
+    terminal_fd = -1;
+}
+
+}  // namespace pc

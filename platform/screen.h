@@ -1,0 +1,43 @@
+#pragma once
+// The PC text screen: 80 columns of (CP437 character, attribute) cells and a cursor.
+// Rows follow the host terminal (25 when there is none). Rows and columns count from 0
+// here, as the BIOS counts them.
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+constexpr int ScreenColumns = 80;
+constexpr int DefaultScreenRows = 25;
+constexpr std::uint8_t NormalAttribute = 0x07;  // light grey on black
+
+struct Cell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = NormalAttribute;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CursorPos {
+    int row = 0;
+    int column = 0;
+};
+
+// Blanks every cell, homes the cursor and sizes the screen (rows clamped to 1..255).
+void init_screen(int rows);
+int screen_rows();
+
+// Cells outside the screen read as a blank and ignore writes.
+Cell screen_cell(int row, int column);
+void set_screen_cell(int row, int column, Cell cell);
+
+CursorPos screen_cursor();
+void set_screen_cursor(int row, int column);  // clamped to the screen
+
+// Moves rows top..bottom, columns left..right up by lines (0 or more than the height
+// clears the block); the rows that come free are blanks of attr.
+void scroll_screen_up(int lines, int top, int left, int bottom, int right, std::uint8_t attr);
+
+// The characters of one row as CP437 bytes, trailing blanks kept (tests and the exit dump).
+std::string screen_row_text(int row);
+
+}  // namespace pc
