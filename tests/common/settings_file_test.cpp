@@ -26,6 +26,15 @@ void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Names the first differing offset instead of printing 19570 bytes.
+::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at offset " << at;
+}
+
 std::string image_bytes(const RegSettings& s) {
     return {reinterpret_cast<const char*>(s.image().data()), RegSettings::size};
 }
@@ -81,8 +90,13 @@ class SettingsFile : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(start_);
-        fs::permissions(file_, fs::perms::owner_all, fs::perm_options::add);
+        make_writable();
         fs::remove_all(dir_);
+    }
+
+    void make_writable() {
+        std::error_code ignored;
+        fs::permissions(file_, fs::perms::owner_all, fs::perm_options::add, ignored);
     }
 
     fs::path dir_;
@@ -96,7 +110,7 @@ TEST_F(SettingsFile, FirstRunCreatesExactlyOneDefaultRecord) {
     RegSettings loaded = load_or_create_settings();
     std::string on_disk = file_bytes(file_);
     EXPECT_EQ(default_record::first_difference(default_record::build(), on_disk), "");
-    EXPECT_EQ(on_disk, image_bytes(loaded));
+    EXPECT_TRUE(same_bytes(on_disk, image_bytes(loaded)));
 }
 
 TEST_F(SettingsFile, LongerFileIsReadAndKeepsItsTailOnSave) {
@@ -112,7 +126,7 @@ TEST_F(SettingsFile, LongerFileIsReadAndKeepsItsTailOnSave) {
     loaded.set_user_level(44);
     loaded.set_question(3, "Age?");
     save_settings(loaded);
-    EXPECT_EQ(file_bytes(dir_ / "tvnregis.dat"), image_bytes(loaded) + tail);
+    EXPECT_TRUE(same_bytes(file_bytes(dir_ / "tvnregis.dat"), image_bytes(loaded) + tail));
 }
 
 TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
@@ -156,8 +170,10 @@ TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
 
         EXPECT_EQ(run_as_program(c.body), c.code);
         EXPECT_EQ(fs::exists(file_), existed);
-        if (fs::is_regular_file(file_)) EXPECT_EQ(file_bytes(file_), before);
-        fs::permissions(file_, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::is_regular_file(file_)) {
+            EXPECT_TRUE(same_bytes(file_bytes(file_), before));
+        }
+        make_writable();
     }
 }
 
@@ -180,7 +196,7 @@ TEST_F(SettingsFile, SaveTheDiskCannotTakeLeavesTheFileAsItWas) {
             code = run_as_program(setup_save);
         }
         EXPECT_EQ(code, 101);
-        EXPECT_EQ(file_bytes(file_), c.contents);
+        EXPECT_TRUE(same_bytes(file_bytes(file_), c.contents));
     }
 }
 
