@@ -1,0 +1,216 @@
+#include "io/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/program.h"
+#include "support/dos_file_calls.h"
+
+namespace {
+
+constexpr std::uint8_t CtrlZ = 26;
+constexpr std::uint8_t Cr = 13;
+constexpr std::uint8_t Lf = 10;
+constexpr std::uint8_t ReadOnly = 0;
+constexpr std::uint8_t ReadWrite = 2;
+
+std::uint16_t LastResult = 0;
+// The first write of an appended file goes where the open put it (over a Ctrl-Z); later
+// ones go to the end of the file as it then stands, so lines another node appended
+// meanwhile survive.
+bool seek_before_write(const TextFile& file) {
+    return file.Appending && file.Written;
+}
+
+std::uint16_t done(std::uint16_t result) {
+    LastResult = result;
+    return result;
+}
+
+std::uint16_t dos_failure() {
+    std::uint16_t code = last_dos_error();
+    return code != 0 ? code : io_result::DiskWriteError;
+}
+
+// One DOS write of bytes (a line is far below the largest count); a short write is a
+// failure.
+std::uint16_t put_bytes(TextFile& file, const std::uint8_t* bytes, std::size_t count) {
+    constexpr std::size_t Largest = 0xFFFF;
+    std::uint16_t result = io_result::Ok;
+    while (count > 0 && result == io_result::Ok) {
+        std::size_t n = std::min(count, Largest);
+        if (seek_before_write(file)) handle_seek(file.Handle, 0, 0, 2);
+        handle_write(file.Handle, bytes, static_cast<std::uint16_t>(n));
+        file.Written = true;
+        if (short_write()) result = dos_failure();
+        bytes += n;
+        count -= n;
+    }
+    return result;
+}
+
+std::uint16_t flush_buffer(TextFile& file) {
+    std::uint16_t result = put_bytes(file, file.Buffer.data(), file.BufPos);
+    file.BufPos = 0;
+    return result;
+}
+
+// Refills an empty input buffer; false at the end of the file or on a read error.
+bool fill(TextFile& file) {
+    if (file.BufPos < file.BufEnd) return true;
+    std::int32_t n = handle_read(file.Handle, file.Buffer.data(), TextBufferSize);
+    file.BufPos = 0;
+    file.BufEnd = n > 0 ? static_cast<std::uint16_t>(n) : 0;
+    if (n < 0) LastResult = dos_failure();
+    return n > 0;
+}
+
+// The next byte without taking it; CtrlZ at the end of the file.
+std::uint8_t peek(TextFile& file) {
+    return fill(file) ? file.Buffer[file.BufPos] : CtrlZ;
+}
+
+std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
+    if (file.Mode != TextMode::Closed) {
+        std::uint16_t ignored = close_text(file);
+        (void)ignored;
+    }
+    std::string_view name = file.name();
+    if (mode == TextMode::Input) {
+        file.Handle = handle_open(name, ReadOnly);
+    } else if (appending) {
+        file.Handle = handle_open(name, ReadWrite);
+        if (file.Handle < 0) {
+            file.Handle = handle_create(name);
+        } else {
+            handle_seek_text_end(file.Handle);
+        }
+    } else {
+        file.Handle = handle_create(name);
+    }
+    file.BufPos = 0;
+    file.BufEnd = 0;
+    if (file.Handle < 0) {
+        std::uint16_t code = last_dos_error();
+        return done(code != 0 ? code : pc::dos_error::FileNotFound);
+    }
+    file.Mode = mode;
+    file.Appending = appending;
+    file.Written = false;
+    return done(io_result::Ok);
+}
+
+std::uint16_t check_mode(const TextFile& file, TextMode wanted) {
+    if (file.Mode == wanted) return io_result::Ok;
+    if (file.Mode == TextMode::Closed) return io_result::FileNotOpen;
+    return wanted == TextMode::Input ? io_result::NotOpenForInput : io_result::NotOpenForOutput;
+}
+
+}  // namespace
+
+std::string_view TextFile::name() const {
+    return {Name.data(), std::strlen(Name.data())};
+}
+
+void assign_text(TextFile& file, std::string_view name) {
+    file = TextFile{};
+    std::copy_n(name.data(), std::min(name.size(), TextNameMax), file.Name.begin());
+}
+
+std::uint16_t reset_text(TextFile& file) {
+    return open_as(file, TextMode::Input, false);
+}
+std::uint16_t rewrite_text(TextFile& file) {
+    return open_as(file, TextMode::Output, false);
+}
+std::uint16_t append_text(TextFile& file) {
+    return open_as(file, TextMode::Output, true);
+}
+
+std::uint16_t close_text(TextFile& file) {
+    if (file.Mode == TextMode::Closed) return done(io_result::FileNotOpen);
+    std::uint16_t result = file.Mode == TextMode::Output ? flush_buffer(file) : io_result::Ok;
+    handle_close(file.Handle);
+    file.Handle = -1;
+    file.Mode = TextMode::Closed;
+    file.Appending = false;
+    file.Written = false;
+    file.BufPos = 0;
+    file.BufEnd = 0;
+    return done(result);
+}
+
+std::uint16_t read_text_line(TextFile& file, LString<255>& line, std::size_t max) {
+    line = "";
+    if (std::uint16_t bad = check_mode(file, TextMode::Input)) return done(bad);
+    LastResult = io_result::Ok;
+    max = std::min(max, line.capacity);
+    for (;;) {
+        std::uint8_t b = peek(file);
+        if (b == CtrlZ) break;
+        ++file.BufPos;
+        if (b == Lf) break;
+        if (b == Cr) {
+            if (peek(file) == Lf) ++file.BufPos;
+            break;
+        }
+        if (line.size() < max) line += static_cast<char>(b);
+    }
+    return LastResult;
+}
+
+std::uint16_t read_text_char(TextFile& file, std::uint8_t& ch) {
+    ch = CtrlZ;
+    if (std::uint16_t bad = check_mode(file, TextMode::Input)) return done(bad);
+    LastResult = io_result::Ok;
+    ch = peek(file);
+    if (ch != CtrlZ) ++file.BufPos;
+    return LastResult;
+}
+
+bool text_eof(TextFile& file) {
+    if (std::uint16_t bad = check_mode(file, TextMode::Input)) {
+        done(bad);
+        return true;
+    }
+    LastResult = io_result::Ok;
+    return peek(file) == CtrlZ;
+}
+
+std::uint16_t write_text(TextFile& file, std::string_view text) {
+    if (std::uint16_t bad = check_mode(file, TextMode::Output)) return done(bad);
+    std::uint16_t result = io_result::Ok;
+    for (char c : text) {
+        file.Buffer[file.BufPos++] = static_cast<std::uint8_t>(c);
+        if (file.BufPos == TextBufferSize) {
+            std::uint16_t r = flush_buffer(file);
+            if (result == io_result::Ok) result = r;
+        }
+    }
+    return done(result);
+}
+
+std::uint16_t write_text_line(TextFile& file, std::string_view text) {
+    if (!file.Appending) {
+        std::uint16_t result = write_text(file, text);
+        std::uint16_t end = write_text(file, "\r\n");
+        return done(result != io_result::Ok ? result : end);
+    }
+    if (std::uint16_t bad = check_mode(file, TextMode::Output)) return done(bad);
+    // A shared file (caller log, answers file): the whole line in one write.
+    std::string line(reinterpret_cast<const char*>(file.Buffer.data()), file.BufPos);
+    line.append(text);
+    line.append("\r\n");
+    file.BufPos = 0;
+    return done(put_bytes(file, reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+}
+
+std::uint16_t text_io_result() {
+    return LastResult;
+}
+
+void io_check(std::uint16_t result) {
+    if (result != io_result::Ok) pc::runtime_error(result);
+}
