@@ -32,15 +32,21 @@ public:
     LString(const LString<M>& other) {  // NOLINT
         assign(other.view());
     }
+    template <std::size_t M>
+    LString& operator=(const LString<M>& other) {
+        assign(other.view());
+        return *this;
+    }
 
     void assign(std::string_view text) {
         length_ = static_cast<std::uint8_t>(std::min(text.size(), N));
         std::copy_n(text.data(), length_, chars_.begin());
     }
 
-    std::size_t size() const { return length_; }
+    // The length is kept within N; saying so here also lets the compiler see the bound.
+    std::size_t size() const { return std::min<std::size_t>(length_, N); }
     bool empty() const { return length_ == 0; }
-    std::string_view view() const { return {chars_.data(), length_}; }
+    std::string_view view() const { return {chars_.data(), size()}; }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }  // NOLINT
 
