@@ -16,7 +16,7 @@ constexpr std::uint32_t Paragraph = 16;
 constexpr std::uint32_t DefaultBytes = 393216;
 // The pool starts above DOS and the program, and ends below the 1 MiB a segment reaches.
 constexpr std::uint16_t FirstArena = 0x0800;
-constexpr std::uint32_t MostParagraphs = 0x10000 - FirstArena - 1;
+constexpr std::uint32_t MostParagraphs = 0xFFFF - FirstArena - 1;
 constexpr std::uint16_t OwnerPsp = 0x0700;  // blocks belong to the one program
 constexpr std::uint8_t MiddleArena = 'M';
 constexpr std::uint8_t LastArena = 'Z';
@@ -50,17 +50,8 @@ void set_arena(std::uint8_t* h, std::uint8_t sig, std::uint16_t who, std::uint16
     h[4] = static_cast<std::uint8_t>(paragraphs >> 8);
 }
 
-std::uint32_t configured_bytes() {
-    const std::optional<std::string> text = get_env("PC_DOSMEM");
-    if (!text || text->empty()) return DefaultBytes;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text->c_str(), &end, 10);
-    if (*end != '\0' || text->front() == '-') return DefaultBytes;
-    return static_cast<std::uint32_t>(std::min<unsigned long long>(value, 0xFFFFFFFFu));
-}
-
 Pool& ready_pool() {
-    if (!pool.ready) reset_dos_memory(configured_bytes());
+    if (!pool.ready) reset_dos_memory(dos_memory_setting());
     return pool;
 }
 
@@ -94,6 +85,15 @@ void absorb_followers(Pool& p, std::uint16_t arena) {
 DosResult failure(std::uint16_t code, std::uint16_t bx = 0) { return {true, code, bx, 0}; }
 
 }  // namespace
+
+std::uint32_t dos_memory_setting() {
+    const std::optional<std::string> text = get_env("PC_DOSMEM");
+    if (!text || text->empty() || text->front() < '0' || text->front() > '9') return DefaultBytes;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text->c_str(), &end, 10);
+    if (*end != '\0') return DefaultBytes;
+    return static_cast<std::uint32_t>(std::min<unsigned long long>(value, 0xFFFFFFFFu));
+}
 
 void reset_dos_memory(std::uint32_t bytes) {
     const std::uint32_t paragraphs = std::min(bytes / Paragraph, MostParagraphs);

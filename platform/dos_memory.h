@@ -16,6 +16,9 @@ DosResult dos_free(std::uint16_t segment);
 // The host address of the first byte of a block (segment:0000).
 std::uint8_t* dos_block_address(std::uint16_t segment);
 // Empties the pool and sizes it anew (tests; PC_DOSMEM is read at the first use otherwise).
+// The pool ends where a segment number does, a little below 1 MiB.
 void reset_dos_memory(std::uint32_t bytes);
+// The pool size PC_DOSMEM asks for: a decimal byte count; 393216 when unset or not a number.
+std::uint32_t dos_memory_setting();
 
 }  // namespace pc
