@@ -1,0 +1,68 @@
+#include "services/caller_log.h"
+
+#include "io/colour_codes.h"
+#include "io/output_path.h"
+#include "io/text_file.h"
+#include "platform/printer.h"
+#include "services/macro_codes.h"
+#include "support/session_state.h"
+#include "support/text_utils.h"
+
+namespace {
+
+constexpr int LogLineWidth = 62;
+constexpr std::size_t PrintMax = 128;
+
+}  // namespace
+
+void write_log_line(std::string_view text) {
+    LString<255> line = LString<128>(text);
+    expand_macros(line);
+    if (PcboardSys.text(pcbsys::Printer)[0] == '-') {
+        LString<255> printed = line;
+        printed += "\r\n";
+        print_text(printed);
+    }
+    std::string_view name = saved_text_view(PcboardDat.CallerLogName);
+    if (name.empty()) return;
+    TextFile log;
+    assign_text(log, name);
+    if (append_text(log) != io_result::Ok) return;
+    // A lost line is dropped silently: the call goes on.
+    (void)write_text_line(log, pad_right(line, LogLineWidth));
+    (void)close_text(log);
+}
+
+void log_event(std::string_view text, bool show) {
+    if (show) {
+        show_white(text);
+        newline();
+    }
+    LString<255> line = "      ";
+    line += text;
+    write_log_line(line);
+}
+
+void print_text(std::string_view text) {
+    if (PcboardDat.PrinterPort == 0) return;
+    const auto printer = static_cast<std::uint8_t>(PcboardDat.PrinterPort - 1);
+    for (char c : text.substr(0, PrintMax)) {
+        if (pc::int17_print_char(printer, static_cast<std::uint8_t>(c)) & pc::PrinterTimeOut) {
+            PcboardSys.set_text(pcbsys::Printer, " 0");
+            PrinterEcho = false;
+            return;
+        }
+    }
+}
+
+void open_capture() {
+    assign_text(CaptureFile, CaptureName);
+    CaptureOpen = append_text(CaptureFile) == io_result::Ok;
+}
+
+void close_capture() {
+    if (!CaptureOpen) return;
+    // Cleared first: a failed close ends the door, whose fatal path closes the capture too.
+    CaptureOpen = false;
+    io_check(close_text(CaptureFile));
+}

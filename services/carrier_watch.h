@@ -1,0 +1,14 @@
+#pragma once
+// The end of a call that the caller did not ask for: carrier lost or no key typed for too
+// long; and the hang-up at the exit. A session with no modem behind it has no carrier to
+// lose and no modem to hang up.
+void init_carrier_watch();
+
+// A carrier drop of two seconds or more ends the call.
+void check_carrier();
+// The key wait's inactivity limit was reached.
+void keyboard_time_expired();
+// Lets queued output leave, waits for the modem and drops DTR.
+void hang_up();
+// Leaves the modem off-hook after the call, when there is a modem.
+void modem_off_hook();

@@ -1,0 +1,98 @@
+#include "services/fatal_error.h"
+
+#include "io/local_screen.h"
+#include "io/output_path.h"
+#include "io/serial_port.h"
+#include "io/text_file.h"
+#include "platform/program.h"
+#include "services/caller_log.h"
+#include "services/door_version.h"
+#include "support/date_time.h"
+#include "support/dos_file_calls.h"
+#include "support/number_text.h"
+#include "support/session_state.h"
+#include "support/timing.h"
+
+namespace {
+
+constexpr int FatalExitCode = 99;
+constexpr int PauseSteps = 150;
+constexpr std::int32_t PauseStepMs = 100;
+
+pc::ExitProc PreviousExit = nullptr;
+
+LString<255> error_header() {
+    LString<255> header = today_text();
+    header += " ";
+    header += now_text();
+    header += " ";
+    header += DoorName;
+    header += " ";
+    header += VersionText;
+    return header;
+}
+
+void write_error_file(std::string_view header, std::string_view text) {
+    TextFile errors;
+    assign_text(errors, "$door.err");
+    if (append_text(errors) != io_result::Ok) return;
+    LString<255> line = " ";
+    line += text;
+    (void)write_text_line(errors, header);
+    (void)write_text_line(errors, line);
+    (void)close_text(errors);
+}
+
+}  // namespace
+
+void fatal_error(std::string_view text) {
+    newline();
+    com_close();
+    LString<255> header = error_header();
+    write_error_file(header, text);
+    window_write_line(header);
+    log_event(text, true);
+    window_write_line("");
+    if (!LocalSession) display_line("Fatal Error!  Returning to system...");
+    close_capture();
+    pause_for_key();
+    window_write_line("");
+    pc::end_program(FatalExitCode);
+}
+
+void report_error(std::string_view text) {
+    window_write_line("\a\a");
+    LString<255> message = "Error: ";
+    message += text.substr(0, 128);
+    fatal_error(message);
+}
+
+void cant_open() {
+    LString<128> message = "Can't open: ";
+    message += current_file_name();
+    report_error(message);
+}
+
+void install_error_hooks() {
+    PreviousExit = pc::exit_proc();
+    pc::set_exit_proc(runtime_error_exit);
+}
+
+void runtime_error_exit() {
+    pc::set_exit_proc(PreviousExit);
+    const pc::RuntimeError error = pc::recorded_runtime_error();
+    if (!error.recorded) return;
+    LString<128> text = "Runtime error: ";
+    text += word_to_text(error.number);
+    text += " PC=";
+    text += word_to_hex(error.segment);
+    text += ":";
+    text += word_to_hex(error.offset);
+    pc::clear_runtime_error();
+    fatal_error(text);
+}
+
+void pause_for_key() {
+    window_write("(15 second delay) Press (Enter): \a\a");
+    for (int step = 0; step < PauseSteps && !local_key_pressed(); ++step) pause_ms(PauseStepMs);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The door's one fatal path: the error goes to "$door.err", the console, the caller log
+// and the caller, then the door ends with exit code 99. Run-time errors (failed checked
+// file operations among them) take the same path through the exit procedure.
+#include <string_view>
+
+[[noreturn]] void fatal_error(std::string_view text);
+// Two bells on the console, then fatal_error of "Error: " and the text.
+[[noreturn]] void report_error(std::string_view text);
+// report_error of "Can't open: " and the name last handed to a file operation.
+[[noreturn]] void cant_open();
+
+// Chains runtime_error_exit in front of the exit procedure in force; once at start-up.
+void install_error_hooks();
+void runtime_error_exit();
+// Up to 15 seconds, ended at once by a waiting local key (which stays unread).
+void pause_for_key();

@@ -1,0 +1,9 @@
+#pragma once
+// The sysop's extended keys on the local keyboard (function keys, arrows, Alt-letters).
+#include <cstdint>
+
+// Reads the scan code pending after a 0 from the local keyboard and acts on it.
+void read_sysop_key();
+// Acts on the key, then redraws the status line: Home, PgUp and PgDn choose the help,
+// conference and caller-details layouts, every other key the normal one.
+void sysop_key(std::uint8_t scan);
