@@ -12,7 +12,8 @@ bool short_write();
 
 std::int16_t handle_open(std::string_view name, std::uint8_t access);  // 0 read, 1 write, 2 both
 std::int16_t handle_create(std::string_view name);
-std::int16_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count);
+// Bytes read (0 at end of file, up to 65535, so wider than a handle), or -1.
+std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count);
 void handle_write(std::int16_t handle, const void* buffer, std::uint16_t count);
 void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t offset_low,
                  std::uint8_t method);

@@ -1,0 +1,174 @@
+#include "support/dos_file_calls.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "support/number_text.h"
+#include "support/standard_output.h"
+#include "support/text_utils.h"
+
+namespace {
+
+constexpr int OpenTries = 5;
+constexpr std::uint32_t OpenRetryMs = 3000;
+constexpr std::uint32_t MsPerTick = 55;
+constexpr std::uint16_t AllAttributes = 0x3F;
+
+LString<64> CurrentName;
+
+// The result area of the last DOS call of this layer.
+struct LastCall {
+    bool failed = false;
+    std::uint16_t result = 0;  // handle, byte count, low word of a position or error code
+    std::uint16_t high = 0;    // high word of a position
+    std::uint16_t error = 0;   // kept when a report has replaced the result by -1
+};
+LastCall Last;
+bool ShortWrite = false;
+
+void keep(const pc::DosResult& r) {
+    Last.failed = r.failed;
+    Last.result = r.ax;
+    Last.high = r.failed ? 0 : r.dx;
+    Last.error = r.failed ? r.ax : 0;
+}
+
+// Cut to 64, trailing controls and blanks removed; an empty name would reach DOS as
+// nothing, so it becomes the null device.
+std::string_view take_name(std::string_view name) {
+    CurrentName = name;
+    trim_right(CurrentName);
+    if (CurrentName.empty()) CurrentName = "Nul";
+    return CurrentName.view();
+}
+
+std::int16_t result_or_failure() {
+    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+}
+
+LString<20> error_text(std::uint16_t code) {
+    switch (code) {
+        case pc::dos_error::FileNotFound:
+            return "FILE NOT FOUND";
+        case pc::dos_error::PathNotFound:
+            return "DIR NOT FOUND";
+        case pc::dos_error::TooManyOpenFiles:
+            return "TOO MANY OPEN FILES";
+        case pc::dos_error::AccessDenied:
+            return "ACCESS DENIED";
+        default:
+            return word_to_text(code);
+    }
+}
+
+// Polls the BIOS tick count; the count restarts at midnight, which ends the wait early.
+void wait_ticks_ms(std::uint32_t wanted) {
+    std::uint32_t start = pc::bios_ticks() * MsPerTick;
+    std::uint32_t now;
+    do {
+        now = pc::bios_ticks() * MsPerTick;
+    } while (now <= start + wanted && now >= start);
+}
+
+}  // namespace
+
+const LString<64>& current_file_name() {
+    return CurrentName;
+}
+bool short_write() {
+    return ShortWrite;
+}
+std::uint16_t last_dos_error() {
+    return Last.error;
+}
+
+void report_dos_error(std::string_view operation) {
+    if (!Last.failed) return;
+    std::string line = " DOS error [";
+    line += error_text(Last.error).view();
+    line += "] on file [";
+    line += CurrentName.view();
+    line += "] during [";
+    line += operation;
+    line += "]";
+    write_standard_line(line);
+    Last.result = 0xFFFF;
+}
+
+std::int16_t handle_open(std::string_view name, std::uint8_t access) {
+    for (int attempt = 1; attempt <= OpenTries; ++attempt) {
+        std::uint8_t mode = access;
+        // Deny-none sharing lets the other nodes keep the file open too.
+        if ((pc::dos_version() & 0xFF) >= 3) mode = static_cast<std::uint8_t>(mode + 0x40);
+        keep(pc::dos_open(take_name(name), mode));
+        if (!Last.failed) return static_cast<std::int16_t>(Last.result);
+        if (Last.error == pc::dos_error::FileNotFound) return -1;  // optional files are normal
+        report_dos_error("OPEN");
+        wait_ticks_ms(OpenRetryMs);
+    }
+    return -1;
+}
+
+std::int16_t handle_create(std::string_view name) {
+    keep(pc::dos_create(take_name(name), 0));
+    report_dos_error("CREAT");
+    return result_or_failure();
+}
+
+std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count) {
+    keep(pc::dos_read(static_cast<std::uint16_t>(handle), buffer, count));
+    report_dos_error("READ");
+    return Last.failed ? -1 : Last.result;
+}
+
+void handle_write(std::int16_t handle, const void* buffer, std::uint16_t count) {
+    keep(pc::dos_write(static_cast<std::uint16_t>(handle), buffer, count));
+    ShortWrite = Last.failed || Last.result < count;
+    report_dos_error("WRITE");
+}
+
+void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t offset_low,
+                 std::uint8_t method) {
+    std::uint32_t offset = static_cast<std::uint32_t>(offset_high) << 16 | offset_low;
+    keep(pc::dos_seek(static_cast<std::uint16_t>(handle), method, offset));
+    report_dos_error("LSEEK");
+}
+
+void handle_seek_record(std::int16_t handle, std::uint16_t record, std::uint16_t record_size,
+                        std::uint8_t method) {
+    std::uint32_t offset = static_cast<std::uint32_t>(record) * record_size;
+    keep(pc::dos_seek(static_cast<std::uint16_t>(handle), method, offset));
+    report_dos_error("RSEEK");
+}
+
+std::uint32_t handle_position() {
+    return static_cast<std::uint32_t>(Last.high) << 16 | Last.result;
+}
+
+void handle_seek_text_end(std::int16_t handle) {
+    handle_seek(handle, 0, 0, 2);
+    std::int64_t p = static_cast<std::int64_t>(handle_position()) - 1;
+    if (p < 0) return;  // empty file: already at its end
+    // The whole 32-bit position: a 24-bit cut would send files past 16 MiB back to the start.
+    p &= 0xFFFFFF80;
+    handle_seek(handle, static_cast<std::uint16_t>(p >> 16), static_cast<std::uint16_t>(p), 0);
+    std::uint8_t block[128];
+    std::int32_t n = handle_read(handle, block, sizeof block);
+    for (std::int32_t i = 0; i < n && block[i] != 0x1A; ++i) ++p;
+    handle_seek(handle, static_cast<std::uint16_t>(p >> 16), static_cast<std::uint16_t>(p), 0);
+}
+
+void handle_close(std::int16_t handle) {
+    keep(pc::dos_close(static_cast<std::uint16_t>(handle)));
+}
+
+void file_delete(std::string_view name) {
+    keep(pc::dos_delete(take_name(name)));
+}
+
+bool file_exists(std::string_view name) {
+    pc::FindData found;
+    keep(pc::dos_find_first(take_name(name), AllAttributes, found));
+    return !Last.failed;
+}

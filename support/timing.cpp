@@ -1,0 +1,40 @@
+#include "support/timing.h"
+
+#include "platform/multitasker.h"
+#include "support/date_time.h"
+
+std::uint8_t TaskerKind = 3;
+bool FastConsole = true;
+
+namespace {
+constexpr std::uint8_t DesqviewTasker = 0;
+constexpr std::uint8_t DoubleDosTasker = 1;
+constexpr std::uint8_t NoTasker = 2;
+constexpr std::uint8_t NotProbed = 3;
+}  // namespace
+
+void probe_multitasker() {
+    if (pc::int15_desqview_version() != 0) {
+        TaskerKind = DesqviewTasker;
+        FastConsole = false;  // direct screen output would bypass DESQview's windows
+        return;
+    }
+    std::uint8_t answer = pc::int21_doubledos_query();
+    TaskerKind = (answer == 1 || answer == 2) ? DoubleDosTasker : NoTasker;
+}
+
+void yield_time_slice() {
+    if (TaskerKind == NotProbed) probe_multitasker();
+    if (TaskerKind == DesqviewTasker) pc::int15_give_up_slice();
+    if (TaskerKind == DoubleDosTasker) pc::intfe_give_up_slice();
+}
+
+void pause_ms(std::int32_t milliseconds) {
+    std::int64_t start = millis_since_midnight();
+    std::int64_t end = start + milliseconds;
+    std::int64_t now;
+    do {
+        yield_time_slice();
+        now = millis_since_midnight();
+    } while (now <= end && now >= start);  // a clock below start has passed midnight
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Test doubles for the support library: a console that keeps what is written to it, and
+// a scratch directory reached through a DOS name.
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+class CapturedConsole final : public pc::ConsoleDevice {
+  public:
+    CapturedConsole() { pc::set_console_device(this); }
+    ~CapturedConsole() override { pc::set_console_device(nullptr); }
+    CapturedConsole(const CapturedConsole&) = delete;
+    CapturedConsole& operator=(const CapturedConsole&) = delete;
+
+    void write(const std::uint8_t* bytes, std::size_t count) override {
+        text.append(reinterpret_cast<const char*>(bytes), count);
+        write_times.push_back(std::chrono::steady_clock::now());
+    }
+    std::size_t read(std::uint8_t*, std::size_t) override { return 0; }
+
+    std::string text;
+    std::vector<std::chrono::steady_clock::time_point> write_times;
+};
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        char pattern[] = "/tmp/rgXXXXXX";
+        host_ = mkdtemp(pattern);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(host_); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string host(const std::string& name) const { return host_ + "/" + name; }
+    // Drive C is the host's root.
+    std::string dos(const std::string& name) const { return "C:" + host(name); }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(host(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(host(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    std::string host_;
+};
