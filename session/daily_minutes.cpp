@@ -6,7 +6,9 @@ namespace {
 constexpr std::int32_t MinutesPerDay = 1440;
 
 // 16-bit arithmetic, as the record holds it: results wrap instead of overflowing.
-std::int16_t word(std::int32_t value) { return static_cast<std::int16_t>(value); }
+std::int16_t word(std::int32_t value) {
+    return static_cast<std::int16_t>(value);
+}
 
 }  // namespace
 

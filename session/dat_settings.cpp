@@ -9,8 +9,8 @@ namespace {
 
 enum class Kind { Text, Short, Flag, Number, Skip };
 
-using Target = std::variant<std::monostate, SavedText*, bool*, std::int16_t*, LString<4>*,
-                            LString<7>*>;
+using Target =
+    std::variant<std::monostate, SavedText*, bool*, std::int16_t*, LString<4>*, LString<7>*>;
 
 struct LineRule {
     int first;

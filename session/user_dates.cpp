@@ -5,8 +5,7 @@
 namespace {
 
 bool year_digits(std::string_view date) {
-    return date.size() >= 2 && date[0] >= '0' && date[0] <= '9' && date[1] >= '0' &&
-           date[1] <= '9';
+    return date.size() >= 2 && date[0] >= '0' && date[0] <= '9' && date[1] >= '0' && date[1] <= '9';
 }
 
 // The date with its century in front, so that text order is time order.
@@ -26,6 +25,7 @@ bool user_date_before(std::string_view a, std::string_view b) {
 bool no_expiration_date(std::string_view date) {
     date = date.substr(0, 6);
     if (date.empty() || date[0] != '0') return false;
-    bool digits = date.size() == 6 && date.find_first_not_of("0123456789") == std::string_view::npos;
+    bool digits =
+        date.size() == 6 && date.find_first_not_of("0123456789") == std::string_view::npos;
     return !digits || date == "000000";
 }

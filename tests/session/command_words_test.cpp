@@ -1,6 +1,7 @@
+#include "session/command_words.h"
+
 #include <gtest/gtest.h>
 
-#include "session/command_words.h"
 #include "session/start_up.h"
 #include "support/session_state.h"
 
@@ -39,19 +40,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandWords,
     ::testing::Values(
         // A root directory loses its backslash; the third word LOCAL first sets 'L'.
-        WordsCase{{"REG.CFG", "C:\\", "LOCAL"}, "REG.CFG", "C:", 'L', false, true,
-                  "C:\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "C:\\PCB", "-G"}, "REG.CFG", "C:\\PCB", '-', true, false,
+        WordsCase{
+            {"REG.CFG", "C:\\", "LOCAL"}, "REG.CFG", "C:", 'L', false, true, "C:\\PCBOARD.SYS"},
+        WordsCase{{"REG.CFG", "C:\\PCB", "-G"},
+                  "REG.CFG",
+                  "C:\\PCB",
+                  '-',
+                  true,
+                  false,
                   "C:\\PCB\\PCBOARD.SYS"},
         // The LOCAL test is case-sensitive.
-        WordsCase{{"REG.CFG", "C:\\PCB", "local"}, "REG.CFG", "C:\\PCB", 'l', false, false,
+        WordsCase{{"REG.CFG", "C:\\PCB", "local"},
+                  "REG.CFG",
+                  "C:\\PCB",
+                  'l',
+                  false,
+                  false,
                   "C:\\PCB\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "LOCAL"}, "REG.CFG", "LOCAL", '-', false, true,
-                  "LOCAL\\PCBOARD.SYS"},
+        WordsCase{{"REG.CFG", "LOCAL"}, "REG.CFG", "LOCAL", '-', false, true, "LOCAL\\PCBOARD.SYS"},
         // Any three-character directory loses its last letter.
-        WordsCase{{"reg.cfg", "PCB", "Rg"}, "reg.cfg", "PC", 'R', false, false,
-                  "PC\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "C:\\PCB", "NGX"}, "REG.CFG", "C:\\PCB", 'N', false, false,
+        WordsCase{{"reg.cfg", "PCB", "Rg"}, "reg.cfg", "PC", 'R', false, false, "PC\\PCBOARD.SYS"},
+        WordsCase{{"REG.CFG", "C:\\PCB", "NGX"},
+                  "REG.CFG",
+                  "C:\\PCB",
+                  'N',
+                  false,
+                  false,
                   "C:\\PCB\\PCBOARD.SYS"},
         WordsCase{{}, "", "", '-', false, false, "\\PCBOARD.SYS"}),
     [](const auto& info) { return "words" + std::to_string(info.index); });

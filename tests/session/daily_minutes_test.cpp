@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr std::int16_t at(int hour, int minute) { return static_cast<std::int16_t>(hour * 60 + minute); }
+constexpr std::int16_t at(int hour, int minute) {
+    return static_cast<std::int16_t>(hour * 60 + minute);
+}
 
 TEST(CallMinutes, WholeCallAndTodaysPart) {
     struct {
@@ -27,7 +29,7 @@ TEST(CallMinutes, WholeCallAndTodaysPart) {
 }
 
 class DailyMinutes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         init_shared_session_state();
         PcboardSys.set_i16(pcbsys::LogonMinute, at(23, 40));

@@ -33,7 +33,7 @@ struct MemoryDat {
 
     DatLineReader reader;
 
-private:
+  private:
     std::string bytes_;
     std::size_t at_ = 0;
     std::array<std::uint8_t, DatBufferSize> buffer_{};

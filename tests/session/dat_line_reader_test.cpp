@@ -29,15 +29,17 @@ TEST(DatLineReader, CarriageReturnsVanishAndControlsStay) {
 }
 
 TEST(DatLineReader, CtrlZEndsTheTextAndReadsOnAfterIt) {
-    EXPECT_EQ(lines_of("AB\x1A" "CD\nEF\n", 3), (std::vector<std::string>{"AB", "CD", "EF"}));
+    EXPECT_EQ(lines_of("AB\x1A"
+                       "CD\nEF\n",
+                       3),
+              (std::vector<std::string>{"AB", "CD", "EF"}));
     EXPECT_EQ(lines_of("\x1A", 2), (std::vector<std::string>{CtrlZ, CtrlZ}));
     EXPECT_EQ(lines_of("", 1), std::vector<std::string>{CtrlZ});
 }
 
 TEST(DatLineReader, ALongLineLosesItsTwoHundredFiftySixthCharacter) {
     std::string line = std::string(255, 'a') + "X" + "rest\r\nnext\r\n";
-    EXPECT_EQ(lines_of(line, 3),
-              (std::vector<std::string>{std::string(255, 'a'), "rest", "next"}));
+    EXPECT_EQ(lines_of(line, 3), (std::vector<std::string>{std::string(255, 'a'), "rest", "next"}));
     // Exactly 255 characters are a whole line.
     EXPECT_EQ(lines_of(std::string(255, 'b') + "\nnext\n", 2),
               (std::vector<std::string>{std::string(255, 'b'), "next"}));

@@ -12,7 +12,9 @@ DatExtras read_settings(const std::string& bytes) {
     return read_dat_settings(dat.reader);
 }
 
-std::string text_of(const SavedText& text) { return std::string(saved_text_view(text)); }
+std::string text_of(const SavedText& text) {
+    return std::string(saved_text_view(text));
+}
 
 TEST(DatValues, Flags) {
     for (const char* on : {"-1", "Y", "Yes", "-"}) EXPECT_TRUE(dat_flag(on)) << on;
@@ -24,25 +26,56 @@ TEST(DatValues, Numbers) {
         const char* line;
         std::int16_t value;
     } cases[] = {
-        {"  45", 45},     {"45 ", 0},      {"$1F", 31},        {"$1f", 31},   {"-12", -12},
-        {"+7", 7},        {"", 0},         {"-", 0},           {"$", 0},      {"4x", 0},
-        {"65536", 0},     {"32768", -32768}, {"123456789", -13035}, {"1234567890", -13035},
-        {"$FFFFFFFF", -1}, {"\x1A", 0},   {"\t5", 0},
+        {"  45", 45},
+        {"45 ", 0},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"-12", -12},
+        {"+7", 7},
+        {"", 0},
+        {"-", 0},
+        {"$", 0},
+        {"4x", 0},
+        {"65536", 0},
+        {"32768", -32768},
+        {"123456789", -13035},
+        {"1234567890", -13035},
+        {"$FFFFFFFF", -1},
+        {"\x1A", 0},
+        {"\t5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(dat_number(c.line), c.value) << '"' << c.line << '"';
 }
 
 TEST(DatSettings, EachLineFeedsItsSetting) {
     std::map<int, std::string> lines = {
-        {2, "SAMPLE SYSOP"}, {5, "-1"},          {29, "C:\\PCB\\USERS"},
-        {30, "C:\\PCB\\CALLER"}, {41, "C:\\PCB\\NODES"}, {47, "C:\\PCB\\LOGOFF"},
-        {52, "COM2"},        {56, "ATH1"},        {57, "Y"},
-        {61, "-1"},          {71, "-1"},          {78, "-1"},
-        {81, "-1"},          {89, "  3"},         {90, "-1"},
-        {91, "2"},           {93, "$1E"},         {94, "SAMPLE BOARD"},
-        {96, ".ARCHIVE"},    {97, "macro one"},   {106, "macro ten"},
-        {110, "40"},         {111, "37"},         {112, "-1"},
-        {113, "23:30"},      {114, "5"},          {116, "-1"},
+        {2, "SAMPLE SYSOP"},
+        {5, "-1"},
+        {29, "C:\\PCB\\USERS"},
+        {30, "C:\\PCB\\CALLER"},
+        {41, "C:\\PCB\\NODES"},
+        {47, "C:\\PCB\\LOGOFF"},
+        {52, "COM2"},
+        {56, "ATH1"},
+        {57, "Y"},
+        {61, "-1"},
+        {71, "-1"},
+        {78, "-1"},
+        {81, "-1"},
+        {89, "  3"},
+        {90, "-1"},
+        {91, "2"},
+        {93, "$1E"},
+        {94, "SAMPLE BOARD"},
+        {96, ".ARCHIVE"},
+        {97, "macro one"},
+        {106, "macro ten"},
+        {110, "40"},
+        {111, "37"},
+        {112, "-1"},
+        {113, "23:30"},
+        {114, "5"},
+        {116, "-1"},
         {119, "1"},
     };
     DatExtras extras = read_settings(dat_text(lines));

@@ -9,7 +9,7 @@
 namespace {
 
 class ExitNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         init_shared_session_state();
         unsetenv("CAPFILE");

@@ -1,7 +1,8 @@
+#include "session/pcboard_sys.h"
+
 #include <gtest/gtest.h>
 
 #include "session/command_words.h"
-#include "session/pcboard_sys.h"
 #include "support/session_state.h"
 #include "tests/support/support_fixture.h"
 
@@ -66,7 +67,7 @@ TEST(PcboardSys, CallValuesComeFromTheImage) {
 }
 
 class PcboardSysFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         init_shared_session_state();
         take_command_words({"REG.CFG", dir.dos("").substr(0, dir.dos("").size() - 1)});

@@ -1,0 +1,32 @@
+#include "platform/program.h"
+#include "services/fatal_error.h"
+#include "session/pcboard_sys.h"
+#include "session/start_up.h"
+#include "support/dos_file_calls.h"
+#include "support/session_state.h"
+#include "support/standard_output.h"
+#include "support/timing.h"
+
+namespace {
+
+// Run modes in which PCBoard runs $DOOR.BAT again unless it is deleted.
+bool door_bat_goes(char mode) {
+    return mode == '-' || mode == 'N' || mode == 'R';
+}
+
+}  // namespace
+
+void read_pcboard_sys() {
+    std::int16_t handle = handle_open(PcboardSysPath, 0);
+    if (handle == -1) cant_open();
+    // A shorter file fills only the first bytes; the rest keep their start-up values.
+    handle_read(handle, PcboardSys.bytes.data(), pcbsys::Size);
+    handle_close(handle);
+    if (!caller_logged_in()) {
+        write_standard_line("User not logged in or Invalid PCBOARD.SYS!");
+        if (door_bat_goes(RunMode)) file_delete(DoorBatPath);
+        pause_ms(2000);
+        pc::end_program(0);
+    }
+    take_call_values();
+}
