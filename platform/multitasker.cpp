@@ -2,11 +2,9 @@
 #include "platform/multitasker.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
+#include <sys/epoll.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace pc {
 
@@ -14,36 +12,20 @@ namespace {
 
 constexpr int TickMilliseconds = 55;
 
-// A source that woke the last slice and still holds just as much input has not been read
-// since; it must not end the next slice at once, or a program that waits without reading
-// (a pause while a key is waiting) would spin.
-struct WakeSource {
-    int fd = -1;
-    bool woke = false;
-    int pending = -1;
-};
-std::vector<WakeSource> sources;
-
-int pending_bytes(int fd) {
-    int count = 0;
-    return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+// Edge-triggered: a slice ends when new input arrives, not while old input waits unread,
+// so a program that waits without reading (a pause while a key is pending) cannot spin.
+int watcher() {
+    static const int fd = epoll_create1(EPOLL_CLOEXEC);
+    return fd;
 }
 
 void give_up_slice() {
-    std::vector<pollfd> watched;
-    std::vector<WakeSource*> owners;
-    for (WakeSource& source : sources) {
-        if (source.woke && pending_bytes(source.fd) == source.pending) continue;
-        source.woke = false;
-        watched.push_back({source.fd, POLLIN, 0});
-        owners.push_back(&source);
+    if (watcher() < 0) {
+        poll(nullptr, 0, TickMilliseconds);  // no watcher: the tick still passes
+        return;
     }
-    if (poll(watched.data(), watched.size(), TickMilliseconds) <= 0) return;
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        if (watched[i].revents == 0) continue;
-        owners[i]->woke = true;
-        owners[i]->pending = pending_bytes(watched[i].fd);
-    }
+    epoll_event events[8];
+    epoll_wait(watcher(), events, 8, TickMilliseconds);
 }
 
 }  // namespace
@@ -54,13 +36,17 @@ std::uint8_t int21_doubledos_query() { return 1; }
 void intfe_give_up_slice() { give_up_slice(); }
 
 void add_wake_source(int fd) {
-    const bool known = std::any_of(sources.begin(), sources.end(),
-                                   [fd](const WakeSource& s) { return s.fd == fd; });
-    if (!known && fd >= 0) sources.push_back({fd, false, -1});
+    if (fd < 0 || watcher() < 0) return;
+    epoll_event wanted{};
+    wanted.events = EPOLLIN | EPOLLET;
+    wanted.data.fd = fd;
+    if (epoll_ctl(watcher(), EPOLL_CTL_ADD, fd, &wanted) != 0 && errno == EEXIST) {
+        epoll_ctl(watcher(), EPOLL_CTL_MOD, fd, &wanted);
+    }
 }
 
 void remove_wake_source(int fd) {
-    std::erase_if(sources, [fd](const WakeSource& s) { return s.fd == fd; });
+    if (fd >= 0 && watcher() >= 0) epoll_ctl(watcher(), EPOLL_CTL_DEL, fd, nullptr);
 }
 
 }  // namespace pc
