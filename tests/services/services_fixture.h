@@ -1,0 +1,116 @@
+#pragma once
+// A clean door session for the services: every floor's state preset, a PC clock the test
+// sets and steps, an in-memory screen (PC_CONSOLE=none), the sysop's display on, and a
+// fresh temporary directory as the current directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "io/colour_codes.h"
+#include "io/hooks.h"
+#include "io/line_input.h"
+#include "io/local_screen.h"
+#include "io/output_path.h"
+#include "io/serial_port.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "services/caller_log.h"
+#include "services/carrier_watch.h"
+#include "services/door_hooks.h"
+#include "services/macro_codes.h"
+#include "services/status_line.h"
+#include "services/time_limits.h"
+#include "support/session_state.h"
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/services-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        old_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        set_clock(2024, 5, 17, 12, 0);
+        pc::set_clock_source([this] {
+            auto shown = now_;
+            now_ += step_;
+            return shown;
+        });
+        init_shared_session_state();
+        init_macro_params();
+        init_time_limits();
+        init_carrier_watch();
+        init_status_line();
+        init_output_path();
+        init_colour_codes();
+        init_line_input();
+        init_local_screen();
+        init_serial_port();
+        init_io_hooks();
+        install_door_hooks();
+        pc::init_keyboard();
+        pc::init_screen(pc::DefaultScreenRows);
+        screen_init();
+        PortNumber = -1;
+        PcboardSys.set_text(pcbsys::Display, "-1");
+        PcboardSys.set_text(pcbsys::Printer, " 0");
+    }
+    void TearDown() override {
+        pc::set_clock_source(nullptr);
+        std::filesystem::current_path(old_dir_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The local time the PC reads next; each reading then moves it on by the step.
+    void set_clock(int year, int month, int day, int hour, int minute, int second = 0) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = second;
+        local.tm_isdst = -1;
+        now_ = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    }
+    void set_time(int hour, int minute) { set_clock(2024, 5, 17, hour, minute); }
+    void step_clock(std::chrono::milliseconds step) { step_ = step; }
+
+    std::string file_text(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write_file(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+
+    // Everything displayed from now on also goes to CAP.OUT; captured() ends it.
+    void start_capture() {
+        CaptureName = "CAP.OUT";
+        open_capture();
+    }
+    std::string captured() {
+        close_capture();
+        return file_text("CAP.OUT");
+    }
+
+    // A screen row, 1-based as the door counts, without trailing blanks.
+    static std::string screen_row(int row) {
+        std::string text = pc::screen_row_text(row - 1);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path old_dir_;
+    std::chrono::system_clock::time_point now_;
+    std::chrono::milliseconds step_{0};
+};
