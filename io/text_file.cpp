@@ -17,11 +17,20 @@ constexpr std::uint8_t ReadOnly = 0;
 constexpr std::uint8_t ReadWrite = 2;
 
 std::uint16_t LastResult = 0;
-// The first write of an appended file goes where the open put it (over a Ctrl-Z); later
-// ones go to the end of the file as it then stands, so lines another node appended
-// meanwhile survive.
+// An appended file writes at the end of the file as it stands at each write, so that
+// lines other nodes appended meanwhile survive; only the first write after a Ctrl-Z mark
+// goes where the open put it, over the mark.
 bool seek_before_write(const TextFile& file) {
-    return file.Appending && file.Written;
+    return file.Appending && !file.OverCtrlZ;
+}
+
+// After handle_seek_text_end: true when it stopped on a Ctrl-Z before the end.
+bool stopped_on_ctrl_z(std::int16_t handle) {
+    std::uint32_t at = handle_position();
+    handle_seek(handle, 0, 0, 2);
+    if (handle_position() == at) return false;
+    handle_seek(handle, static_cast<std::uint16_t>(at >> 16), static_cast<std::uint16_t>(at), 0);
+    return true;
 }
 
 std::uint16_t done(std::uint16_t result) {
@@ -43,7 +52,7 @@ std::uint16_t put_bytes(TextFile& file, const std::uint8_t* bytes, std::size_t c
         std::size_t n = std::min(count, Largest);
         if (seek_before_write(file)) handle_seek(file.Handle, 0, 0, 2);
         handle_write(file.Handle, bytes, static_cast<std::uint16_t>(n));
-        file.Written = true;
+        file.OverCtrlZ = false;
         if (short_write()) result = dos_failure();
         bytes += n;
         count -= n;
@@ -73,10 +82,8 @@ std::uint8_t peek(TextFile& file) {
 }
 
 std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
-    if (file.Mode != TextMode::Closed) {
-        std::uint16_t ignored = close_text(file);
-        (void)ignored;
-    }
+    if (file.Mode != TextMode::Closed) static_cast<void>(close_text(file));
+    file.OverCtrlZ = false;
     std::string_view name = file.name();
     if (mode == TextMode::Input) {
         file.Handle = handle_open(name, ReadOnly);
@@ -86,6 +93,7 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
             file.Handle = handle_create(name);
         } else {
             handle_seek_text_end(file.Handle);
+            file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);
         }
     } else {
         file.Handle = handle_create(name);
@@ -98,7 +106,6 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
     }
     file.Mode = mode;
     file.Appending = appending;
-    file.Written = false;
     return done(io_result::Ok);
 }
 
@@ -136,7 +143,7 @@ std::uint16_t close_text(TextFile& file) {
     file.Handle = -1;
     file.Mode = TextMode::Closed;
     file.Appending = false;
-    file.Written = false;
+    file.OverCtrlZ = false;
     file.BufPos = 0;
     file.BufEnd = 0;
     return done(result);

@@ -22,7 +22,7 @@ struct TextFile {
     std::int16_t Handle = -1;
     TextMode Mode = TextMode::Closed;
     bool Appending = false;  // opened by append_text: each line goes out in one write
-    bool Written = false;    // an appended file has written since it was opened
+    bool OverCtrlZ = false;  // the next appended write goes over the file's Ctrl-Z mark
     std::uint16_t BufPos = 0;
     std::uint16_t BufEnd = 0;
     std::array<std::uint8_t, TextBufferSize> Buffer{};

@@ -1,0 +1,162 @@
+#pragma once
+// Test doubles of the PC for caller I/O: the screen kept in memory behind the ANSI
+// console driver, the keyboard queue, a clock that stands until a test moves it, the
+// hooks recording what caller I/O asks of the floors above, and a scratch directory.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/colour_codes.h"
+#include "io/hooks.h"
+#include "io/line_input.h"
+#include "io/local_screen.h"
+#include "io/output_path.h"
+#include "io/serial_port.h"
+#include "platform/ansi_console.h"
+#include "platform/bios_data.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "support/session_state.h"
+
+// What the floors above were asked, and the clock the PC reads.
+struct Upstairs {
+    std::vector<std::string> printed;  // each text handed to print_text: the caller's stream
+    std::vector<std::int32_t> beeps;   // the clock's second at each BEL printed
+    std::vector<char> activities;
+    int sysop_keys = 0;
+    std::uint8_t last_scan = 0;
+    int carrier_checks = 0;
+    int status_refreshes = 0;
+    int time_expired = 0;
+    std::int32_t seconds = 0;  // the clock: seconds after 10:00:00
+    int step = 0;              // seconds the clock moves at each time-limit check
+    std::int32_t end_at = -1;  // the time-limit check ends the call at this second
+    std::string stream() const {
+        std::string all;
+        for (const std::string& t : printed) all += t;
+        return all;
+    }
+};
+inline Upstairs Up;
+
+inline std::chrono::system_clock::time_point clock_now() {
+    std::tm local{};
+    local.tm_year = 124;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 10;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local)) +
+           std::chrono::seconds(Up.seconds);
+}
+
+class IoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Up = Upstairs{};
+        init_shared_session_state();
+        init_io_hooks();
+        init_local_screen();
+        init_output_path();
+        init_colour_codes();
+        init_line_input();
+        init_serial_port();
+        pc::init_screen(25);
+        pc::init_bios_data();
+        pc::init_keyboard();
+        pc::init_ansi_console();
+        pc::install_ansi_console();
+        pc::set_clock_source(clock_now);
+        PcboardSys.set_text(pcbsys::Display, "-1");
+        PcboardSys.set_text(pcbsys::CallerAlarm, "-1");
+        Hooks.print_text = [](std::string_view t) {
+            Up.printed.emplace_back(t);
+            if (t == "\a") Up.beeps.push_back(Up.seconds);
+        };
+        Hooks.read_sysop_key = [] {
+            ++Up.sysop_keys;
+            Up.last_scan = read_local_key();
+        };
+        Hooks.check_carrier = [] { ++Up.carrier_checks; };
+        Hooks.check_time_exceeded = [] {
+            Up.seconds += Up.step;
+            if (Up.end_at >= 0 && Up.seconds >= Up.end_at) CallOver = true;
+        };
+        Hooks.refresh_status_line = [] { ++Up.status_refreshes; };
+        Hooks.activity = [] { return 'A'; };
+        Hooks.set_activity = [](char c) { Up.activities.push_back(c); };
+        Hooks.keyboard_time_expired = [] { ++Up.time_expired; };
+        // Printing is the window on what goes to the caller (a local call has no line).
+        PrinterEcho = true;
+        char pattern[] = "/tmp/iotestXXXXXX";
+        dir_ = mkdtemp(pattern);
+        old_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        if (QueuedInputOpen) static_cast<void>(close_text(QueuedInput));
+        if (CaptureOpen) static_cast<void>(close_text(CaptureFile));
+        pc::set_console_device(nullptr);
+        pc::set_clock_source(nullptr);
+        pc::clear_runtime_error();
+        std::filesystem::current_path(old_dir_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void type(std::string_view keys) {
+        for (char c : keys) pc::push_key({static_cast<std::uint8_t>(c), 0});
+    }
+    static void press_extended(std::uint8_t scan) { pc::push_key({0, scan}); }
+
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+    // Rows are 1-based, as the door counts them.
+    static std::string row(int r) { return pc::screen_row_text(r - 1); }
+    static std::string row_start(int r, std::size_t n) { return row(r).substr(0, n); }
+
+    std::filesystem::path dir_;
+    std::filesystem::path old_dir_;
+};
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = getenv(name_.c_str())) old_ = old;
+        if (value) {
+            setenv(name_.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};

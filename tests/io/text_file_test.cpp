@@ -1,0 +1,176 @@
+#include "io/text_file.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/io/io_fixture.h"
+
+namespace {
+
+class TextFileTest : public IoTest {
+  protected:
+    std::vector<std::string> read_all(std::size_t max = 255) {
+        TextFile f;
+        assign_text(f, "IN.TXT");
+        EXPECT_EQ(reset_text(f), 0);
+        std::vector<std::string> lines;
+        while (!text_eof(f)) {
+            LString<255> line;
+            EXPECT_EQ(read_text_line(f, line, max), 0);
+            lines.push_back(line.str());
+        }
+        EXPECT_EQ(close_text(f), 0);
+        return lines;
+    }
+};
+
+struct LineCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextFileTest, LinesEndAtCrLfLfOrCrAndTheFileAtCtrlZ) {
+    const std::string long_line(300, 'x');
+    const std::vector<LineCase> cases{
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\ntwo\n", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},
+        {"one\r\n\r\nthree", {"one", "", "three"}},  // unterminated last line
+        {"one\r\n\x1a"
+         "after",
+         {"one"}},
+        {"", {}},
+        {long_line + "\r\nnext\r\n", {long_line.substr(0, 255), "next"}},
+        {std::string(127, 'a') + "\r\nb", {std::string(127, 'a'), "b"}},  // CR LF split by a block
+    };
+    for (const LineCase& c : cases) {
+        put("IN.TXT", c.bytes);
+        EXPECT_EQ(read_all(), c.lines) << c.bytes.substr(0, 20);
+    }
+}
+
+TEST_F(TextFileTest, ALineLongerThanMaxKeepsItsStartAndSkipsTheRest) {
+    put("IN.TXT", "1;33;44;5\r\n1;31\r\n");
+    EXPECT_EQ(read_all(8), (std::vector<std::string>{"1;33;44;", "1;31"}));
+}
+
+TEST_F(TextFileTest, CharactersComeAsTheyStandLineEndsIncluded) {
+    put("IN.TXT", "a\r\nb");
+    TextFile f;
+    assign_text(f, "IN.TXT");
+    ASSERT_EQ(reset_text(f), 0);
+    std::string got;
+    while (!text_eof(f)) {
+        std::uint8_t ch = 0;
+        ASSERT_EQ(read_text_char(f, ch), 0);
+        got += static_cast<char>(ch);
+    }
+    EXPECT_EQ(got, "a\r\nb");
+    EXPECT_EQ(close_text(f), 0);
+}
+
+TEST_F(TextFileTest, OutputReachesTheDiskInBlocksOf128AndAtClose) {
+    TextFile f;
+    assign_text(f, "OUT.TXT");
+    ASSERT_EQ(rewrite_text(f), 0);
+    ASSERT_EQ(write_text(f, std::string(200, 'z')), 0);
+    EXPECT_EQ(get("OUT.TXT").size(), 128u);
+    ASSERT_EQ(write_text_line(f, "end"), 0);
+    ASSERT_EQ(close_text(f), 0);
+    EXPECT_EQ(get("OUT.TXT"), std::string(200, 'z') + "end\r\n");
+}
+
+TEST_F(TextFileTest, AppendWritesOverTheFirstCtrlZOfTheLastBlock) {
+    // A Ctrl-Z before the last block does not count.
+    const std::string head = std::string(60, 'h') + "\x1a" + std::string(69, 'h');
+    put("LOG", head + "tail\x1a\x1a");
+    TextFile f;
+    assign_text(f, "LOG");
+    ASSERT_EQ(append_text(f), 0);
+    ASSERT_EQ(write_text_line(f, "new"), 0);
+    ASSERT_EQ(close_text(f), 0);
+    EXPECT_EQ(get("LOG"), head + "tailnew\r\n");
+}
+
+TEST_F(TextFileTest, AppendCreatesAMissingFile) {
+    TextFile f;
+    assign_text(f, "NEW.LOG");
+    ASSERT_EQ(append_text(f), 0);
+    ASSERT_EQ(write_text_line(f, "first"), 0);
+    ASSERT_EQ(close_text(f), 0);
+    EXPECT_EQ(get("NEW.LOG"), "first\r\n");
+}
+
+TEST_F(TextFileTest, TwoAppendersOpenAtOnceLoseNoLine) {
+    put("SHARED.LOG", "old\r\n");
+    TextFile a;
+    TextFile b;
+    assign_text(a, "SHARED.LOG");
+    assign_text(b, "SHARED.LOG");
+    ASSERT_EQ(append_text(a), 0);
+    ASSERT_EQ(append_text(b), 0);
+    ASSERT_EQ(write_text_line(a, "from a 1"), 0);
+    ASSERT_EQ(write_text_line(b, "from b 1"), 0);
+    ASSERT_EQ(write_text_line(a, "from a 2"), 0);
+    ASSERT_EQ(close_text(b), 0);
+    ASSERT_EQ(close_text(a), 0);
+    EXPECT_EQ(get("SHARED.LOG"), "old\r\nfrom a 1\r\nfrom b 1\r\nfrom a 2\r\n");
+}
+
+TEST_F(TextFileTest, AnAppendedLineGoesOutInOneWrite) {
+    TextFile f;
+    assign_text(f, "ANSWERS");
+    ASSERT_EQ(append_text(f), 0);
+    ASSERT_EQ(write_text(f, "Q: "), 0);
+    ASSERT_EQ(write_text_line(f, std::string(200, 'q')), 0);
+    EXPECT_EQ(get("ANSWERS"), "Q: " + std::string(200, 'q') + "\r\n");  // before the close
+    ASSERT_EQ(close_text(f), 0);
+}
+
+TEST_F(TextFileTest, FailuresGiveTheirNumbers) {
+    TextFile f;
+    assign_text(f, "MISSING.TXT");
+    EXPECT_EQ(reset_text(f), 2);
+    EXPECT_EQ(text_io_result(), 2);
+    LString<255> line = "stale";
+    EXPECT_EQ(read_text_line(f, line), io_result::FileNotOpen);
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(write_text(f, "x"), io_result::FileNotOpen);
+    EXPECT_EQ(close_text(f), io_result::FileNotOpen);
+
+    put("IN.TXT", "x");
+    assign_text(f, "IN.TXT");
+    ASSERT_EQ(reset_text(f), 0);
+    EXPECT_EQ(write_text(f, "x"), io_result::NotOpenForOutput);
+    EXPECT_EQ(close_text(f), 0);
+}
+
+TEST_F(TextFileTest, AFullDiskIsAFailedWriteNotASuccess) {
+    TextFile f;
+    assign_text(f, "C:/dev/full");
+    ASSERT_EQ(append_text(f), 0);
+    ASSERT_EQ(write_text(f, "short"), 0);  // still in the buffer
+    EXPECT_NE(close_text(f), 0);
+}
+
+TEST_F(TextFileTest, TheNameKeepsItsFirst64Characters) {
+    TextFile f;
+    assign_text(f, std::string(70, 'N'));
+    EXPECT_EQ(f.name(), std::string(64, 'N'));
+    EXPECT_EQ(f.Handle, -1);
+    EXPECT_EQ(f.Mode, TextMode::Closed);
+}
+
+TEST_F(TextFileTest, ACheckedFailureIsARunTimeErrorOfThatNumber) {
+    try {
+        io_check(5);
+        FAIL() << "io_check returned";
+    } catch (const pc::ProgramExit& e) {
+        EXPECT_EQ(e.code, 5);
+    }
+    EXPECT_TRUE(pc::recorded_runtime_error().recorded);
+    EXPECT_EQ(pc::recorded_runtime_error().number, 5);
+    io_check(0);
+}
+
+}  // namespace
