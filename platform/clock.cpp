@@ -13,9 +13,9 @@ namespace {
 std::chrono::system_clock::time_point host_now() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<
-                                                 std::chrono::system_clock::duration>(
-        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
 }
 
 ClockSource source;
@@ -57,7 +57,9 @@ void rest_when_polled() {
 
 }  // namespace
 
-void set_clock_source(ClockSource new_source) { source = std::move(new_source); }
+void set_clock_source(ClockSource new_source) {
+    source = std::move(new_source);
+}
 
 DosDate dos_get_date() {
     const tm fields = local_now().fields;
@@ -77,10 +79,10 @@ DosTime dos_get_time() {
 std::uint32_t bios_ticks() {
     rest_when_polled();
     const LocalNow now = local_now();
-    const std::uint64_t millis =
-        ((now.fields.tm_hour * 60ULL + now.fields.tm_min) * 60ULL +
-         static_cast<std::uint64_t>(now.fields.tm_sec)) * 1000ULL +
-        static_cast<std::uint64_t>(now.milliseconds);
+    const std::uint64_t millis = ((now.fields.tm_hour * 60ULL + now.fields.tm_min) * 60ULL +
+                                  static_cast<std::uint64_t>(now.fields.tm_sec)) *
+                                     1000ULL +
+                                 static_cast<std::uint64_t>(now.milliseconds);
     constexpr std::uint64_t TicksPerDay = 1573040;
     return static_cast<std::uint32_t>(millis * TicksPerDay / 86'400'000ULL);
 }

@@ -27,8 +27,12 @@ ConsoleDevice* installed = nullptr;
 
 }  // namespace
 
-void set_console_device(ConsoleDevice* device) { installed = device; }
+void set_console_device(ConsoleDevice* device) {
+    installed = device;
+}
 
-ConsoleDevice& console_device() { return installed != nullptr ? *installed : host_stdout; }
+ConsoleDevice& console_device() {
+    return installed != nullptr ? *installed : host_stdout;
+}
 
 }  // namespace pc

@@ -36,8 +36,12 @@ std::array<HandleEntry, HandleCount> make_table() {
 }
 std::array<HandleEntry, HandleCount> handles = make_table();
 
-DosResult failure(std::uint16_t code) { return {true, code, 0, 0}; }
-DosResult success(std::uint16_t ax = 0) { return {false, ax, 0, 0}; }
+DosResult failure(std::uint16_t code) {
+    return {true, code, 0, 0};
+}
+DosResult success(std::uint16_t ax = 0) {
+    return {false, ax, 0, 0};
+}
 
 int free_slot() {
     for (std::size_t i = 0; i < HandleCount; ++i) {
@@ -90,7 +94,9 @@ DosResult open_host_file(const std::string& path, bool reads, bool writes, std::
 
 }  // namespace
 
-std::uint16_t dos_version() { return 0x1E03; }  // 3.30
+std::uint16_t dos_version() {
+    return 0x1E03;
+}  // 3.30
 
 DosResult dos_open(std::string_view name, std::uint8_t mode) {
     const std::uint8_t access = mode & 0x07;
@@ -118,8 +124,7 @@ DosResult dos_create(std::string_view name, std::uint16_t attributes) {
         if (slot < 0) return failure(dos_error::TooManyOpenFiles);
         return install(slot, {device_kind(where.device), -1, true, true});
     }
-    const DosResult opened =
-        open_host_file(where.path, true, true, open_mode::Compatibility, true);
+    const DosResult opened = open_host_file(where.path, true, true, open_mode::Compatibility, true);
     if (opened.failed) return opened;
     // Truncate only once the file is ours, so a file another program holds keeps its data.
     const int fd = handles[opened.ax].fd;

@@ -27,7 +27,8 @@ struct Pool {
     std::vector<std::uint8_t> bytes;
 
     std::uint8_t* header(std::uint16_t arena) {
-        return bytes.data() + std::size_t{static_cast<std::uint16_t>(arena - FirstArena)} * Paragraph;
+        return bytes.data() +
+               std::size_t{static_cast<std::uint16_t>(arena - FirstArena)} * Paragraph;
     }
     std::uint16_t end_segment() const {
         return static_cast<std::uint16_t>(FirstArena + bytes.size() / Paragraph);
@@ -38,9 +39,15 @@ struct Pool {
 };
 Pool pool;
 
-std::uint8_t signature(std::uint8_t* h) { return h[0]; }
-std::uint16_t owner(std::uint8_t* h) { return static_cast<std::uint16_t>(h[1] | h[2] << 8); }
-std::uint16_t size(std::uint8_t* h) { return static_cast<std::uint16_t>(h[3] | h[4] << 8); }
+std::uint8_t signature(std::uint8_t* h) {
+    return h[0];
+}
+std::uint16_t owner(std::uint8_t* h) {
+    return static_cast<std::uint16_t>(h[1] | h[2] << 8);
+}
+std::uint16_t size(std::uint8_t* h) {
+    return static_cast<std::uint16_t>(h[3] | h[4] << 8);
+}
 void set_arena(std::uint8_t* h, std::uint8_t sig, std::uint16_t who, std::uint16_t paragraphs) {
     std::fill(h, h + Paragraph, std::uint8_t{0});
     h[0] = sig;
@@ -82,7 +89,9 @@ void absorb_followers(Pool& p, std::uint16_t arena) {
     }
 }
 
-DosResult failure(std::uint16_t code, std::uint16_t bx = 0) { return {true, code, bx, 0}; }
+DosResult failure(std::uint16_t code, std::uint16_t bx = 0) {
+    return {true, code, bx, 0};
+}
 
 }  // namespace
 
@@ -151,7 +160,8 @@ DosResult dos_free(std::uint16_t segment) {
 std::uint8_t* dos_block_address(std::uint16_t segment) {
     Pool& p = ready_pool();
     if (segment <= FirstArena || segment > p.end_segment()) return nullptr;
-    return p.bytes.data() + std::size_t{static_cast<std::uint16_t>(segment - FirstArena)} * Paragraph;
+    return p.bytes.data() +
+           std::size_t{static_cast<std::uint16_t>(segment - FirstArena)} * Paragraph;
 }
 
 }  // namespace pc

@@ -13,7 +13,9 @@ namespace pc {
 
 namespace {
 
-DosResult failure(std::uint16_t code) { return {true, code, 0, 0}; }
+DosResult failure(std::uint16_t code) {
+    return {true, code, 0, 0};
+}
 
 // The file a name-changing call may act on: it exists, is a plain file and is not a device.
 std::uint16_t check_file(const HostPath& where) {
@@ -25,7 +27,9 @@ std::uint16_t check_file(const HostPath& where) {
     return 0;
 }
 
-std::string directory_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+std::string directory_of(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
 
 }  // namespace
 

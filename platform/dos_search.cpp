@@ -14,7 +14,9 @@ namespace pc {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool has_wildcard(std::string_view pattern) {
     return pattern.find_first_of("*?") != std::string_view::npos;
@@ -74,8 +76,8 @@ void set_stamp(FindData& dta, time_t when) {
     }
     dta.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
                                           (local.tm_sec / 2));
-    dta.date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) |
-                                          ((local.tm_mon + 1) << 5) | local.tm_mday);
+    dta.date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                          local.tm_mday);
 }
 
 // The directory's names in byte order, so that the search position survives between calls.

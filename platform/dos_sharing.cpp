@@ -76,7 +76,8 @@ bool take_share_place(int fd, const ShareRequest& request) {
     }
 
     if (compat) {
-        return !held_elsewhere(fd, SharingMode) && !held_elsewhere(fd, CompatBase, own - CompatBase) &&
+        return !held_elsewhere(fd, SharingMode) &&
+               !held_elsewhere(fd, CompatBase, own - CompatBase) &&
                !held_elsewhere(fd, own + 1, CompatBase + PidLimit - own);
     }
     return !held_elsewhere(fd, CompatBase, PidLimit + 1) &&

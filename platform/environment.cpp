@@ -28,7 +28,9 @@ std::string current_directory() {
     return path;
 }
 
-char current_drive() { return current_directory().front(); }
+char current_drive() {
+    return current_directory().front();
+}
 
 std::uint16_t change_directory(std::string_view dos_path) {
     const HostPath where = resolve_dos_name(dos_path);

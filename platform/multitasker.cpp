@@ -30,10 +30,18 @@ void give_up_slice() {
 
 }  // namespace
 
-std::uint16_t int15_desqview_version() { return 0; }
-void int15_give_up_slice() { give_up_slice(); }
-std::uint8_t int21_doubledos_query() { return 1; }
-void intfe_give_up_slice() { give_up_slice(); }
+std::uint16_t int15_desqview_version() {
+    return 0;
+}
+void int15_give_up_slice() {
+    give_up_slice();
+}
+std::uint8_t int21_doubledos_query() {
+    return 1;
+}
+void intfe_give_up_slice() {
+    give_up_slice();
+}
 
 void add_wake_source(int fd) {
     if (fd < 0 || watcher() < 0) return;

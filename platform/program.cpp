@@ -28,10 +28,16 @@ void run_step(void (*step)(), int& code) {
 
 }  // namespace
 
-ExitProc exit_proc() { return in_force; }
-void set_exit_proc(ExitProc proc) { in_force = proc; }
+ExitProc exit_proc() {
+    return in_force;
+}
+void set_exit_proc(ExitProc proc) {
+    in_force = proc;
+}
 
-void end_program(int code) { throw ProgramExit{code}; }
+void end_program(int code) {
+    throw ProgramExit{code};
+}
 
 // Kept out of line so that the return address is the caller's.
 __attribute__((noinline)) void runtime_error(std::uint16_t number) {
@@ -48,10 +54,16 @@ __attribute__((noinline)) void runtime_error(std::uint16_t number) {
     end_program(number);
 }
 
-const RuntimeError& recorded_runtime_error() { return recorded; }
-void clear_runtime_error() { recorded = RuntimeError{}; }
+const RuntimeError& recorded_runtime_error() {
+    return recorded;
+}
+void clear_runtime_error() {
+    recorded = RuntimeError{};
+}
 
-int param_count() { return arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1; }
+int param_count() {
+    return arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1;
+}
 
 std::string param_str(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= arguments.size()) return {};

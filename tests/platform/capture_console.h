@@ -6,7 +6,7 @@
 #include "platform/dos_files.h"
 
 class CaptureConsole final : public pc::ConsoleDevice {
-public:
+  public:
     CaptureConsole() { pc::set_console_device(this); }
     ~CaptureConsole() override { pc::set_console_device(nullptr); }
     CaptureConsole(const CaptureConsole&) = delete;

@@ -25,7 +25,7 @@ system_clock::time_point local_instant(int year, int month, int day, int hour, i
 }
 
 class Clock : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { pc::set_clock_source(nullptr); }
     void set_now(system_clock::time_point when) {
         pc::set_clock_source([when] { return when; });
@@ -51,11 +51,9 @@ TEST_F(Clock, TicksCountFromMidnight) {
         int hour, minute, second, millis;
         std::uint32_t ticks;
     } cases[] = {
-        {0, 0, 0, 0, 0},
-        {0, 0, 0, 55, 1},
+        {0, 0, 0, 0, 0},       {0, 0, 0, 55, 1},
         {1, 0, 0, 0, 65543},  // an hour is 65543.3 ticks
-        {12, 0, 0, 0, 786520},
-        {23, 59, 59, 999, 1573039},
+        {12, 0, 0, 0, 786520}, {23, 59, 59, 999, 1573039},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second);
@@ -78,7 +76,8 @@ TEST_F(Clock, PollingTheTicksWaitsWithoutSpinning) {
     const CpuMeter meter;
     const std::uint32_t start = pc::bios_ticks() * 55;
     std::uint32_t polls = 0;
-    for (std::uint32_t now = start; now <= start + 300 && now >= start; now = pc::bios_ticks() * 55) {
+    for (std::uint32_t now = start; now <= start + 300 && now >= start;
+         now = pc::bios_ticks() * 55) {
         ++polls;
     }
     EXPECT_GE(meter.wall_ms(), 240);

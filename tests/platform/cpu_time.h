@@ -5,7 +5,7 @@
 #include <chrono>
 
 class CpuMeter {
-public:
+  public:
     CpuMeter() : wall_start_(std::chrono::steady_clock::now()), cpu_start_(cpu_now()) {}
     double wall_ms() const {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -14,7 +14,7 @@ public:
     }
     double cpu_ms() const { return cpu_now() - cpu_start_; }
 
-private:
+  private:
     static double cpu_now() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

@@ -1,10 +1,11 @@
 // DOS handle calls over host files: data, positions and the error codes DOS gives.
+#include "platform/dos_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "tests/platform/host_dir.h"
 #include "tests/platform/scoped_env.h"
 
@@ -14,7 +15,7 @@ using namespace pc::open_mode;
 namespace err = pc::dos_error;
 
 class DosFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.make_dir("Board");
         dir.write("Board/TEXT.DAT", std::string(300, 'x'));
@@ -34,7 +35,9 @@ protected:
     std::vector<std::uint16_t> opened;
 };
 
-std::uint32_t position(const pc::DosResult& r) { return std::uint32_t{r.dx} << 16 | r.ax; }
+std::uint32_t position(const pc::DosResult& r) {
+    return std::uint32_t{r.dx} << 16 | r.ax;
+}
 
 TEST_F(DosFiles, NameCallsFailWithTheCodesDosGives) {
     const struct {
@@ -46,7 +49,8 @@ TEST_F(DosFiles, NameCallsFailWithTheCodesDosGives) {
         {"open in missing dir", pc::dos_open("nodir\\text.dat", Read), err::PathNotFound},
         {"open a directory", pc::dos_open("board", Read), err::AccessDenied},
         {"open read-only for write", pc::dos_open("board\\locked.dat", Write), err::AccessDenied},
-        {"open read-only for both", pc::dos_open("board\\locked.dat", ReadWrite), err::AccessDenied},
+        {"open read-only for both", pc::dos_open("board\\locked.dat", ReadWrite),
+         err::AccessDenied},
         {"create over read-only", pc::dos_create("board\\locked.dat", 0), err::AccessDenied},
         {"create in missing dir", pc::dos_create("nodir\\new.dat", 0), err::PathNotFound},
         {"create a directory", pc::dos_create("board", 0), err::AccessDenied},
@@ -71,8 +75,8 @@ TEST_F(DosFiles, NameCallsFailWithTheCodesDosGives) {
 
 TEST_F(DosFiles, HandleCallsOnABadHandleAreInvalidHandle) {
     char buffer[4];
-    for (std::uint16_t handle : {std::uint16_t{7}, std::uint16_t{19}, std::uint16_t{20},
-                                 std::uint16_t{0xFFFF}}) {
+    for (std::uint16_t handle :
+         {std::uint16_t{7}, std::uint16_t{19}, std::uint16_t{20}, std::uint16_t{0xFFFF}}) {
         SCOPED_TRACE(handle);
         EXPECT_EQ(pc::dos_read(handle, buffer, 4).ax, err::InvalidHandle);
         EXPECT_EQ(pc::dos_write(handle, buffer, 4).ax, err::InvalidHandle);

@@ -1,9 +1,10 @@
 // DOS memory blocks: first fit, coalescing, exhaustion and damaged arenas.
+#include "platform/dos_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/dos_memory.h"
 #include "tests/platform/scoped_env.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 namespace err = pc::dos_error;
 
 class DosMemory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pc::reset_dos_memory(100 * 16); }  // 100 paragraphs free
     static std::uint16_t take(std::uint16_t paragraphs) {
         const pc::DosResult r = pc::dos_allocate(paragraphs);
@@ -88,13 +89,13 @@ TEST_F(DosMemory, PoolSizeComesFromTheEnvironment) {
         const char* value;
         std::uint32_t bytes;
     } cases[] = {
-        {nullptr, 393216}, {"4096", 4096}, {"", 393216},          {"lots", 393216},
-        {"12k", 393216},   {"-5", 393216}, {"0", 0}, {"99999999999", 0xFFFFFFFF},
+        {nullptr, 393216}, {"4096", 4096}, {"", 393216}, {"lots", 393216},
+        {"12k", 393216},   {"-5", 393216}, {"0", 0},     {"99999999999", 0xFFFFFFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
-        ScopedEnv env("PC_DOSMEM", c.value == nullptr ? std::nullopt
-                                                      : std::optional<std::string>(c.value));
+        ScopedEnv env("PC_DOSMEM",
+                      c.value == nullptr ? std::nullopt : std::optional<std::string>(c.value));
         EXPECT_EQ(pc::dos_memory_setting(), c.bytes);
     }
 }

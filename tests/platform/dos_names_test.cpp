@@ -9,7 +9,7 @@
 namespace {
 
 class DosNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.make_dir("Board/Gen");
         dir.write("Board/Gen/Users", "users");
@@ -39,7 +39,7 @@ TEST_F(DosNames, ResolveToHostPaths) {
         {"x:gen\\users", "Board/Gen/Users"},
         {"board\\.\\..\\board\\gen\\users", "Board/Gen/Users"},
         {"X:\\..\\..\\gen\\users", "Board/Gen/Users"},  // never above the drive's root
-        {"board\\New File.Dat", "Board/New File.Dat"},   // to be created: as given
+        {"board\\New File.Dat", "Board/New File.Dat"},  // to be created: as given
         {"board\\Data.txt", "Board/Data.txt"},          // an exact match wins
         {"board\\DATA.TXT", "Board/DATA.TXT"},
         {"board\\data.txt", "Board/DATA.TXT"},  // else the first in byte order
@@ -79,9 +79,9 @@ TEST_F(DosNames, DevicesInAnyExistingDirectoryAndWithAnyExtension) {
         const char* name;
         pc::DosDevice device;
     } cases[] = {
-        {"NUL", pc::DosDevice::Null},       {"nul", pc::DosDevice::Null},
-        {"NUL.TXT", pc::DosDevice::Null},   {"board\\gen\\Nul", pc::DosDevice::Null},
-        {"CON", pc::DosDevice::Console},    {"con.log", pc::DosDevice::Console},
+        {"NUL", pc::DosDevice::Null},        {"nul", pc::DosDevice::Null},
+        {"NUL.TXT", pc::DosDevice::Null},    {"board\\gen\\Nul", pc::DosDevice::Null},
+        {"CON", pc::DosDevice::Console},     {"con.log", pc::DosDevice::Console},
         {"X:\\CON", pc::DosDevice::Console}, {"NULL", pc::DosDevice::None},
         {"CONFIG.SYS", pc::DosDevice::None},
     };

@@ -13,10 +13,10 @@ namespace {
 namespace attr = pc::attribute;
 
 class DosSearch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* name : {"ALPHA.TXT", "beta.dat", "README", ".hidden", "locked.txt",
-                                 "long-name.tar.gz"}) {
+        for (const char* name :
+             {"ALPHA.TXT", "beta.dat", "README", ".hidden", "locked.txt", "long-name.tar.gz"}) {
             dir.write(name, "12345");
         }
         chmod(dir.at("locked.txt").c_str(), 0444);

@@ -50,7 +50,7 @@ std::string describe(std::uint8_t mode) {
 }
 
 class DosSharing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir.write("SHARED.DAT", "data"); }
     HostDir dir;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class Environment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.make_dir("Board/Gen");
         dir.write("Board/file.txt", "");

@@ -12,7 +12,7 @@
 #endif
 
 class FileHolder {
-public:
+  public:
     // Starts the helper and waits for its answer: "held", or "error N" when the open failed.
     FileHolder(const std::string& dos_name, unsigned mode) {
         int out[2];
@@ -46,7 +46,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string answer_;
 };

@@ -10,7 +10,7 @@
 #include <string>
 
 class HostDir {
-public:
+  public:
     HostDir() {
         char pattern[] = "/tmp/pc_dos_XXXXXX";
         // Links resolved, as the PC sees its working directory.
@@ -43,11 +43,9 @@ public:
         std::ifstream in(at(relative), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool exists(const std::string& relative) const {
-        return std::filesystem::exists(at(relative));
-    }
+    bool exists(const std::string& relative) const { return std::filesystem::exists(at(relative)); }
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class Multitasker : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(pipe(line), 0); }
     void TearDown() override {
         pc::remove_wake_source(line[0]);

@@ -1,9 +1,10 @@
 // Program end: the exit chain, exit codes and the run-time error message.
+#include "platform/program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/program.h"
 #include "tests/platform/capture_console.h"
 
 namespace {
@@ -31,7 +32,7 @@ int run(void (*body)(), std::vector<std::string> args = {"PROG.EXE"}) {
 }
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         trail.clear();
         pc::set_exit_proc(nullptr);
@@ -101,7 +102,9 @@ TEST_F(Program, AnExitProcedureThatClearsTheErrorSilencesTheMessage) {
 }
 
 // Two faults from one call site report one address; another call site another.
-void fault_here() { pc::runtime_error(200); }
+void fault_here() {
+    pc::runtime_error(200);
+}
 void fault_there() {
     trail += "there ";
     pc::runtime_error(200);
@@ -121,14 +124,15 @@ TEST_F(Program, TheFaultAddressIsTheCallSiteInTheProgramImage) {
 }
 
 TEST_F(Program, CommandLineWords) {
-    run([] {
-        EXPECT_EQ(pc::param_count(), 2);
-        EXPECT_EQ(pc::param_str(0), "PROG.EXE");
-        EXPECT_EQ(pc::param_str(1), "door.cfg");
-        EXPECT_EQ(pc::param_str(2), "C:\\PCB");
-        EXPECT_EQ(pc::param_str(3), "");
-        EXPECT_EQ(pc::param_str(-1), "");
-    },
+    run(
+        [] {
+            EXPECT_EQ(pc::param_count(), 2);
+            EXPECT_EQ(pc::param_str(0), "PROG.EXE");
+            EXPECT_EQ(pc::param_str(1), "door.cfg");
+            EXPECT_EQ(pc::param_str(2), "C:\\PCB");
+            EXPECT_EQ(pc::param_str(3), "");
+            EXPECT_EQ(pc::param_str(-1), "");
+        },
         {"PROG.EXE", "door.cfg", "C:\\PCB"});
 }
 
