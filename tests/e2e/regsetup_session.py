@@ -1,0 +1,178 @@
+"""Runs build/regsetup under its own tmux server (80 x 25) as a sysop would: keys typed in,
+the screen read back row by row, the exit code taken from a small wrapper shell."""
+
+import os
+import pathlib
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+SOURCE_DIR = pathlib.Path(os.environ.get("REG_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
+BUILD_DIR = pathlib.Path(os.environ.get("REG_BUILD_DIR", SOURCE_DIR / "build"))
+REGSETUP = BUILD_DIR / "regsetup"
+sys.path.insert(0, str(SOURCE_DIR))
+
+from tools import board_fixture  # noqa: E402
+
+SETTINGS = "TVNREGIS.DAT"
+TITLE_ROW_12 = " " * 18 + "TVN Registration Setup Program version 2.2"
+
+
+class Regsetup:
+    """One run of regsetup in a fresh directory (or the one given), with TVNREGIS.DAT
+    holding settings when they are given."""
+
+    def __init__(self, settings=None, columns=80, rows=25, directory=None):
+        self._temp = None
+        if directory is None:
+            self._temp = tempfile.TemporaryDirectory(prefix="regsetup-")
+            directory = self._temp.name
+        self.dir = pathlib.Path(directory)
+        self.socket = f"regsetup-{os.getpid()}-{uuid.uuid4().hex[:10]}"
+        self.rc_file = self.dir.parent / f".{self.socket}.rc"
+        self.columns, self.rows = columns, rows
+        if settings is not None:
+            self.write_settings(settings)
+
+    # -- life cycle
+
+    def start(self):
+        # The shell survives a Ctrl-C meant for regsetup (trap), records the exit code and
+        # stays, so the screen can still be read after the program ended.
+        command = (f"cd {shlex.quote(str(self.dir))}; trap : INT; "
+                   f"{shlex.quote(str(REGSETUP))}; echo $? > {shlex.quote(str(self.rc_file))}; "
+                   "exec sleep 600")
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("PC_CONSOLE", None)
+        env.pop("TMUX", None)
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
+                        "-x", str(self.columns), "-y", str(self.rows), command],
+                       check=True, env=env)
+        subprocess.run(self._tmux("set-option", "-g", "status", "off"), check=True)
+        return self
+
+    def close(self):
+        subprocess.run(self._tmux("kill-server"), stderr=subprocess.DEVNULL)
+        self.rc_file.unlink(missing_ok=True)
+        if self._temp is not None:
+            self._temp.cleanup()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _tmux(self, *args):
+        return ["tmux", "-L", self.socket, *args]
+
+    # -- keys
+
+    def keys(self, *keys):
+        """tmux key names (Enter, Escape, F1, M-x, Right, C-c, BSpace)."""
+        subprocess.run(self._tmux("send-keys", "-t", "0", *keys), check=True)
+
+    def type(self, text):
+        """Literal text."""
+        if text:
+            subprocess.run(self._tmux("send-keys", "-t", "0", "-l", "--", text), check=True)
+
+    def bytes(self, data):
+        """Raw bytes as the terminal would send them."""
+        subprocess.run(self._tmux("send-keys", "-t", "0", "-H", *[f"{b:02x}" for b in data]),
+                       check=True)
+
+    def line(self, text):
+        self.type(text)
+        self.keys("Enter")
+
+    # -- screen
+
+    def screen(self):
+        out = subprocess.run(self._tmux("capture-pane", "-p", "-t", "0"), check=True,
+                             capture_output=True, text=True).stdout
+        lines = out.split("\n")[:self.rows]
+        return lines + [""] * (self.rows - len(lines))
+
+    def row(self, number):
+        """Row 1..25 without its trailing blanks (tmux does not keep them)."""
+        return self.screen()[number - 1].rstrip()
+
+    def cursor(self):
+        """(column, row), both from 1."""
+        out = subprocess.run(self._tmux("display-message", "-p", "-t", "0",
+                                        "#{cursor_x} #{cursor_y}"),
+                             check=True, capture_output=True, text=True).stdout.split()
+        return int(out[0]) + 1, int(out[1]) + 1
+
+    def wait_for(self, predicate, what, timeout=15.0):
+        end = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            if predicate(screen):
+                return screen
+            if time.monotonic() > end:
+                raise AssertionError(f"waited for {what}; the screen:\n" + "\n".join(screen))
+            time.sleep(0.03)
+
+    def wait_row(self, number, text, timeout=15.0):
+        """Until row number reads text (placed by column: leading blanks count)."""
+        return self.wait_for(lambda s: s[number - 1].rstrip() == text,
+                             f"row {number} = {text!r}", timeout)
+
+    def wait_text(self, text, timeout=15.0):
+        return self.wait_for(lambda s: any(text in r for r in s), repr(text), timeout)
+
+    def wait_exit(self, timeout=20.0):
+        end = time.monotonic() + timeout
+        while not self.rc_file.exists() or not self.rc_file.read_text().strip():
+            if time.monotonic() > end:
+                raise AssertionError("regsetup did not end; the screen:\n"
+                                     + "\n".join(self.screen()))
+            time.sleep(0.05)
+        return int(self.rc_file.read_text())
+
+    # -- files
+
+    @property
+    def settings_path(self):
+        return self.dir / SETTINGS
+
+    def write_settings(self, data):
+        self.settings_path.write_bytes(bytes(data))
+
+    def settings(self):
+        return self.settings_path.read_bytes()
+
+
+def at(column, text):
+    """A row as the screen shows it: text placed at a column (from 1)."""
+    return " " * (column - 1) + text
+
+
+def accept_levels_keys():
+    """Keys that keep all eight values: no change, then confirm."""
+    return "ny" * 8
+
+
+def accept_questions_keys():
+    """Accept the 50 user questions, the 25 sysop questions and the phrase."""
+    return "a" * 76
+
+
+def zero_amount_low_bytes(image):
+    """What a save makes of amounts: bytes 0 and 1 of each MbfDouble zero."""
+    image = bytearray(image)
+    for offset in (90, 98, 106):
+        image[offset:offset + 2] = b"\0\0"
+    return image
+
+
+def mbf_as_saved(value):
+    """An amount as regsetup stores it: 39 fraction bits, bytes 0 and 1 zero."""
+    amount = bytearray(board_fixture.encode_mbf_double(value))
+    amount[0:2] = b"\0\0"
+    return bytes(amount)
