@@ -43,10 +43,6 @@ std::string_view take_name(std::string_view name) {
     return CurrentName.view();
 }
 
-std::int16_t result_or_failure() {
-    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
-}
-
 LString<20> error_text(std::uint16_t code) {
     switch (code) {
         case pc::dos_error::FileNotFound:
@@ -100,7 +96,8 @@ std::int16_t handle_open(std::string_view name, std::uint8_t access) {
     for (int attempt = 1; attempt <= OpenTries; ++attempt) {
         std::uint8_t mode = access;
         // Deny-none sharing lets the other nodes keep the file open too.
-        if ((pc::dos_version() & 0xFF) >= 3) mode = static_cast<std::uint8_t>(mode + 0x40);
+        if ((pc::dos_version() & 0xFF) >= 3)
+            mode = static_cast<std::uint8_t>(mode + pc::open_mode::DenyNone);
         keep(pc::dos_open(take_name(name), mode));
         if (!Last.failed) return static_cast<std::int16_t>(Last.result);
         if (Last.error == pc::dos_error::FileNotFound) return -1;  // optional files are normal
@@ -113,7 +110,7 @@ std::int16_t handle_open(std::string_view name, std::uint8_t access) {
 std::int16_t handle_create(std::string_view name) {
     keep(pc::dos_create(take_name(name), 0));
     report_dos_error("CREAT");
-    return result_or_failure();
+    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
 }
 
 std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count) {

@@ -1,15 +1,13 @@
 #include "support/dos_file_calls.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "platform/dos_files.h"
 #include "support_fixture.h"
+#include "tests/platform/file_holder.h"
 
 namespace {
 
@@ -198,33 +196,30 @@ TEST(DosFileCalls, SeekTextEndUsesTheWhole32BitPosition) {
     EXPECT_EQ(low, std::string(6, '\0'));
 }
 
+// Opens share the file with the other nodes.
+TEST(DosFileCalls, OpenLetsOtherProgramsShareTheFile) {
+    ScratchDir dir;
+    dir.put("users", "records");
+    std::int16_t h = handle_open(dir.dos("users"), 2);
+    ASSERT_NE(h, -1);
+    FileHolder other_node(dir.dos("users"), pc::open_mode::DenyNone | pc::open_mode::ReadWrite);
+    EXPECT_TRUE(other_node.holds()) << other_node.answer();
+    handle_close(h);
+}
+
 // Another process holds the file with deny-all sharing: five tries, each reported, three
 // seconds apart, then -1.
 TEST(DosFileCalls, OpenOfAHeldFileIsRetriedFiveTimes) {
     ScratchDir dir;
     dir.put("held.dat", "busy");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        pc::DosResult held = pc::dos_open(dir.dos("held.dat"), pc::open_mode::DenyAll);
-        char sign = held.failed ? 'f' : 'k';
-        if (write(ready[1], &sign, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char sign = 0;
-    ASSERT_EQ(read(ready[0], &sign, 1), 1);
-    ASSERT_EQ(sign, 'k');
+    FileHolder holder(dir.dos("held.dat"), pc::open_mode::DenyAll);
+    ASSERT_TRUE(holder.holds()) << holder.answer();
 
     CapturedConsole console;
     auto start = steady_clock::now();
     EXPECT_EQ(handle_open(dir.dos("held.dat"), 0), -1);
     auto took = steady_clock::now() - start;
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.release();
 
     std::string line =
         " DOS error [ACCESS DENIED] on file [" + dir.dos("held.dat") + "] during [OPEN]\r\n";
