@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/crt.h"
 #include "platform/host_terminal.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -11,6 +12,16 @@
 namespace {
 
 constexpr int TooSmallExit = 1;
+
+pc::ExitProc previous_exit = nullptr;
+
+// A run-time error report goes on a row of its own, not after the prompt on screen.
+void report_on_fresh_row() {
+    pc::set_exit_proc(previous_exit);
+    if (pc::recorded_runtime_error().recorded && pc::crt_where().column != 1) {
+        pc::crt_write("\r\n");
+    }
+}
 
 void body() {
     // The screens need the whole 80 x 25; a smaller terminal would garble them.
@@ -22,6 +33,8 @@ void body() {
         pc::end_program(TooSmallExit);
     }
     pc::start_console();
+    previous_exit = pc::exit_proc();
+    pc::set_exit_proc(report_on_fresh_row);
     run_setup();
 }
 

@@ -23,27 +23,32 @@ TITLE_ROW_12 = " " * 18 + "TVN Registration Setup Program version 2.2"
 
 class Regsetup:
     """One run of regsetup in a fresh directory (or the one given), with TVNREGIS.DAT
-    holding settings when they are given."""
+    holding settings when they are given. With start=False the test lays out the
+    directory first and calls start() itself."""
 
-    def __init__(self, settings=None, columns=80, rows=25, directory=None):
+    def __init__(self, settings=None, columns=80, rows=25, directory=None, start=True):
         self._temp = None
         if directory is None:
             self._temp = tempfile.TemporaryDirectory(prefix="regsetup-")
             directory = self._temp.name
         self.dir = pathlib.Path(directory)
         self.socket = f"regsetup-{os.getpid()}-{uuid.uuid4().hex[:10]}"
-        self.rc_file = self.dir.parent / f".{self.socket}.rc"
+        self.rc_file = self._file("rc")
         self.columns, self.rows = columns, rows
+        self._autostart = start
         if settings is not None:
             self.write_settings(settings)
 
     # -- life cycle
 
     def start(self):
-        # The shell survives a Ctrl-C meant for regsetup (trap), records the exit code and
-        # stays, so the screen can still be read after the program ended.
-        command = (f"cd {shlex.quote(str(self.dir))}; trap : INT; "
-                   f"{shlex.quote(str(REGSETUP))}; echo $? > {shlex.quote(str(self.rc_file))}; "
+        # The shell survives a Ctrl-C meant for regsetup (trap), records regsetup's pid, its
+        # exit code and the terminal's mode before and after, and stays, so the screen can
+        # still be read after the program ended.
+        q = lambda path: shlex.quote(str(path))  # noqa: E731
+        command = (f"cd {q(self.dir)}; trap : INT; stty -g > {q(self._file('before'))}; "
+                   f"sh -c 'echo $$ > {self._file('pid')}; exec {q(REGSETUP)}'; rc=$?; "
+                   f"stty -g > {q(self._file('after'))}; echo $rc > {q(self.rc_file)}; "
                    "exec sleep 600")
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("PC_CONSOLE", None)
@@ -56,15 +61,28 @@ class Regsetup:
 
     def close(self):
         subprocess.run(self._tmux("kill-server"), stderr=subprocess.DEVNULL)
-        self.rc_file.unlink(missing_ok=True)
+        for what in ("rc", "pid", "before", "after"):
+            self._file(what).unlink(missing_ok=True)
         if self._temp is not None:
             self._temp.cleanup()
 
     def __enter__(self):
-        return self.start()
+        return self.start() if self._autostart else self
 
     def __exit__(self, *exc):
         self.close()
+
+    def _file(self, what):
+        return self.dir.parent / f".{self.socket}.{what}"
+
+    def pid(self):
+        """regsetup's process id."""
+        self.wait_for(lambda screen: self._file("pid").exists(), "the pid file")
+        return int(self._file("pid").read_text())
+
+    def terminal_modes(self):
+        """The terminal's stty settings before regsetup started and after it ended."""
+        return self._file("before").read_text(), self._file("after").read_text()
 
     def _tmux(self, *args):
         return ["tmux", "-L", self.socket, *args]

@@ -1,0 +1,161 @@
+"""Runs build/regdoor on a board fixture at an 80x25 console under tmux, the way a sysop
+and a caller at the board's console use it, and reads its files back.
+
+Each run has its own tmux server (tmux -L <unique>) and board directory; the screen is
+read with capture-pane, and everything the door wrote to the terminal is kept by
+pipe-pane, so screens that the door leaves at its end can still be checked."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import uuid
+from pathlib import Path
+
+SOURCE_DIR = Path(os.environ.get("REG_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+BUILD_DIR = Path(os.environ.get("REG_BUILD_DIR", SOURCE_DIR / "build"))
+REGDOOR = BUILD_DIR / "regdoor"
+sys.path.insert(0, str(SOURCE_DIR))
+
+from tools import board_fixture as bf  # noqa: E402
+
+DOOR_READY = REGDOOR.exists() and shutil.which("tmux") is not None
+FAKETIME_READY = shutil.which("faketime") is not None
+needs_door = unittest.skipUnless(DOOR_READY, f"{REGDOOR} is not built (or tmux is missing)")
+
+START = "2025-03-01 12:00:00"   # every run starts at this local time
+START_DATE, START_TIME = "03-01-25", "12:00"
+STARS = b"*" * 62
+CRLF = b"\r\n"
+
+
+def questions(*texts, sysop_phrase=None, sysop_questions=()):
+    """76 question texts: the user questions given, the sysop phrase (default kept), the
+    sysop questions given, every other entry "Blank"."""
+    entries = ["Blank"] * bf.QUESTION_COUNT
+    entries[:len(texts)] = texts
+    entries[50] = sysop_phrase or bf.DEFAULT_QUESTIONS[50]
+    entries[51:51 + len(sysop_questions)] = sysop_questions
+    return entries
+
+
+def log_line(text):
+    """One caller-log line: 62 columns and CR LF."""
+    text = text.encode("cp437") if isinstance(text, str) else text
+    return text[:62].ljust(62) + CRLF
+
+
+def event_line(text):
+    return log_line(b"      " + (text.encode("cp437") if isinstance(text, str) else text))
+
+
+def answers_block(user_name, pairs, date=START_DATE, clock=START_TIME):
+    """The answers-file block of one run: asterisks, From line, Q:/A: pairs."""
+    name = user_name.encode("cp437").ljust(25)
+    out = STARS + CRLF + b"From: " + name + f", {date} ({clock})".encode() + CRLF
+    for question, answer in pairs:
+        out += b"Q: " + question.encode("cp437") + CRLF + b"A: " + answer.encode("cp437") + CRLF
+    return out
+
+
+def next_year(date=START_DATE):
+    """YYMMDD one year ahead of an MM-DD-YY date."""
+    month, day, year = date.split("-")
+    return f"{(int(year) + 1) % 100:02d}{month}{day}"
+
+
+class DoorRun:
+    """One run of the door at the console: start(), keys, screen, wait_exit()."""
+
+    def __init__(self, test, board, args=None, env=None, rate=None, start=START):
+        self.board = board
+        self.args = board.args if args is None else args
+        self.env = {**board.env, **(env or {})}
+        self.work = Path(tempfile.mkdtemp(prefix="regdoor-run-"))
+        self.server = f"regdoor-{uuid.uuid4().hex[:12]}"
+        self.log = self.work / "terminal.log"
+        self.rc_file = self.work / "rc"
+        self.faketime = f"@{start}" + (f" x{rate}" if rate else "")
+        test.addCleanup(self.close)
+
+    def _tmux(self, *words, check=True):
+        return subprocess.run(["tmux", "-L", self.server, "-f", "/dev/null", *words],
+                              check=check, capture_output=True, text=True)
+
+    def start(self):
+        env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        # faketime preloads itself; the sanitizer runtime must not insist on coming first.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [asan, "verify_asan_link_order=0"]))
+        exports = "".join(f"export {k}={shlex.quote(v)}\n" for k, v in env.items())
+        command = " ".join(shlex.quote(str(w)) for w in
+                           ["faketime", "-f", self.faketime, REGDOOR, *self.args])
+        script = self.work / "run.sh"
+        script.write_text(
+            f"while [ ! -e {shlex.quote(str(self.work / 'go'))} ]; do sleep 0.02; done\n"
+            f"cd {shlex.quote(str(self.board.door_dir))}\n{exports}"
+            f"{command}\necho $? > {shlex.quote(str(self.rc_file))}\nsleep 600\n")
+        self._tmux("new-session", "-d", "-x", "80", "-y", "25", f"sh {shlex.quote(str(script))}")
+        self._tmux("pipe-pane", "-o", f"cat >> {shlex.quote(str(self.log))}")
+        (self.work / "go").touch()
+        return self
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def screen(self):
+        return self._tmux("capture-pane", "-p").stdout
+
+    def terminal_output(self):
+        return self.log.read_bytes().decode("utf-8", "replace") if self.log.exists() else ""
+
+    def wait_for(self, text, timeout=30):
+        """The screen once it shows text; fails with the screen when it never does."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            screen = self.screen()
+            if text in screen:
+                return screen
+            if self.rc_file.exists():
+                break
+            time.sleep(0.05)
+        raise AssertionError(f"{text!r} never appeared; screen:\n{self.screen()}")
+
+    def type(self, text, enter=True):
+        if text:
+            self._tmux("send-keys", "-l", text)
+        if enter:
+            self._tmux("send-keys", "Enter")
+
+    def answer(self, prompt, text):
+        self.wait_for(prompt)
+        self.type(text)
+
+    def wait_exit(self, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.rc_file.exists() and self.rc_file.read_text().strip():
+                return int(self.rc_file.read_text())
+            time.sleep(0.05)
+        raise AssertionError(f"the door did not end; screen:\n{self.screen()}")
+
+
+def make_board(test, **options):
+    """A board fixture in a directory removed after the test."""
+    directory = tempfile.mkdtemp(prefix="regdoor-board-")
+    test.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+    return bf.make_board(directory, **options)
+
+
+def upgraded(record_bytes, level=80, conf="XX", date=START_DATE, **fields):
+    """A USERS record after the upgrade with the default settings' counters."""
+    values = dict(SecurityLevel=level, ConfRegFlags=conf, ExpirationDate=next_year(date),
+                  UploadCount=0, DownloadCount=0, DailyDownloadBytes=0,
+                  TotalDownloadBytes=0, TotalUploadBytes=0)
+    values.update(fields)
+    return bf.build_user_record(base=record_bytes, **values)
