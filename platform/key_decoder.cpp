@@ -89,8 +89,12 @@ std::optional<PcKey> alt_key(std::uint8_t byte) {
         default:
             break;
     }
-    if (byte < 0x80 && byte > ' ' && ScanOf[byte] != 0) return PcKey{0, ScanOf[byte]};
-    return std::nullopt;
+    bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    if (letter ||
+        std::string_view("[];'`\\,./").find(static_cast<char>(byte)) != std::string_view::npos) {
+        return PcKey{0, ScanOf[byte]};
+    }
+    return std::nullopt;  // Alt with a shifted character has no key of its own
 }
 
 PcKey with_modifier(const ExtendedKey& key, int modifier) {
