@@ -41,6 +41,7 @@ struct Upstairs {
     std::int32_t seconds = 0;  // the clock: seconds after 10:00:00
     int step = 0;              // seconds the clock moves at each time-limit check
     std::int32_t end_at = -1;  // the time-limit check ends the call at this second
+    std::string typist;        // keys pressed one at a time while get_key waits
     std::string stream() const {
         std::string all;
         for (const std::string& t : printed) all += t;
@@ -58,6 +59,14 @@ inline std::chrono::system_clock::time_point clock_now() {
     local.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&local)) +
            std::chrono::seconds(Up.seconds);
+}
+
+// Keys on the local keyboard.
+inline void type(std::string_view keys) {
+    for (char c : keys) pc::push_key({static_cast<std::uint8_t>(c), 0});
+}
+inline void press_extended(std::uint8_t scan) {
+    pc::push_key({0, scan});
 }
 
 class IoTest : public ::testing::Test {
@@ -90,6 +99,10 @@ class IoTest : public ::testing::Test {
         Hooks.check_carrier = [] { ++Up.carrier_checks; };
         Hooks.check_time_exceeded = [] {
             Up.seconds += Up.step;
+            if (!Up.typist.empty() && !pc::int16_key_waiting()) {
+                pc::push_key({static_cast<std::uint8_t>(Up.typist[0]), 0});
+                Up.typist.erase(0, 1);
+            }
             if (Up.end_at >= 0 && Up.seconds >= Up.end_at) CallOver = true;
         };
         Hooks.refresh_status_line = [] { ++Up.status_refreshes; };
@@ -112,11 +125,6 @@ class IoTest : public ::testing::Test {
         std::filesystem::current_path(old_dir_);
         std::filesystem::remove_all(dir_);
     }
-
-    static void type(std::string_view keys) {
-        for (char c : keys) pc::push_key({static_cast<std::uint8_t>(c), 0});
-    }
-    static void press_extended(std::uint8_t scan) { pc::push_key({0, scan}); }
 
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;

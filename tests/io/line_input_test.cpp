@@ -1,0 +1,176 @@
+#include "io/line_input.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/io/io_fixture.h"
+
+namespace {
+
+using LineInputTest = IoTest;
+
+std::string read_typed(std::string_view keys, std::size_t max) {
+    type(keys);
+    LString<255> buffer = "old";
+    read_line(buffer, max);
+    return buffer.str();
+}
+
+TEST_F(LineInputTest, AFullLineRefusesTheNextKeyWithABell) {
+    EXPECT_EQ(read_typed("abcd\r", 3), "abc");
+    EXPECT_EQ(Up.stream(), "abc\a\x18\b \b");
+}
+
+TEST_F(LineInputTest, TabAddsBlanksUpToTheNextMultipleOfFour) {
+    struct Case {
+        std::string before;
+        std::size_t max;
+        std::string line;
+    };
+    const Case cases[] = {{"", 10, "    "}, {"abcde", 10, "abcde   "}, {"abcde", 6, "abcde "}};
+    for (const Case& c : cases) EXPECT_EQ(read_typed(c.before + "\t\r", c.max), c.line);
+}
+
+TEST_F(LineInputTest, EditingKeys) {
+    EXPECT_EQ(read_typed("abcde\x1b"
+                         "x\r",
+                         10),
+              "x");
+    EXPECT_EQ(Up.stream(),
+              "abcde" + std::string(5 * 3, ' ').replace(0, 15, "\b \b\b \b\b \b\b \b\b \b") + "x");
+    EXPECT_EQ(read_typed("ab\b\x7f\bc\r", 10), "c");
+    Up.printed.clear();
+    EXPECT_EQ(read_typed("a\x01\x1f"
+                         "b\r",
+                         10),
+              "ab");
+    const std::string wipe = "\x18\x18\x18\b\b\b   \b\b\b";
+    EXPECT_EQ(Up.stream(), "a" + wipe + wipe + "b");
+}
+
+TEST_F(LineInputTest, TheFilterRejectsControlsAndMostHighCharacters) {
+    struct Case {
+        std::uint8_t key;
+        bool passes;
+    };
+    const Case cases[] = {{0, false},   {7, false},   {8, true},    {9, true},   {10, false},
+                          {12, false},  {13, true},   {14, false},  {26, false}, {27, true},
+                          {29, true},   {30, false},  {31, true},   {32, true},  {127, true},
+                          {128, false}, {130, false}, {168, false}, {169, true}, {200, true},
+                          {223, true},  {224, false}, {246, false}, {247, true}, {250, true},
+                          {251, false}, {255, false}};
+    for (const Case& c : cases) EXPECT_EQ(input_filter(c.key), c.passes ? c.key : 0) << int(c.key);
+    PcboardDat.NoInputFilter = true;
+    EXPECT_EQ(input_filter(130), 130);
+    EXPECT_EQ(read_typed("\x82\r", 10), "\x82");
+    PcboardDat.NoInputFilter = false;
+    EXPECT_EQ(read_typed("\x82\xc8\r", 10), "\xc8");
+}
+
+TEST_F(LineInputTest, TheLineWithItsPromptBecomesTheCurrentLine) {
+    display("Name? ");
+    EXPECT_EQ(read_typed("bob\r", 20), "bob");
+    EXPECT_EQ(CurrentLine, "Name? bob");
+    EXPECT_TRUE(PromptPrefix.empty());
+    EXPECT_EQ(LineCount, 1);
+}
+
+TEST_F(LineInputTest, AStoppedOutputRedrawsThePrompt) {
+    display("Name? ");
+    LineCount = 2000;
+    Up.typist =
+        "a\x0b"
+        "b\r";  // Ctrl-K in the middle of the line
+    LString<255> buffer;
+    read_line(buffer, 20);
+    EXPECT_EQ(buffer, "ab");
+    EXPECT_EQ(Up.stream(), "Name? \rName? a^K\r\n\rName? ab");
+}
+
+TEST_F(LineInputTest, WhenTheCallEndsTheLineIsTheCallEndedKey) {
+    Hooks.check_time_exceeded = [] {
+        if (TypeAhead.empty()) CallOver = true;
+    };
+    TypeAhead = "ab";
+    LString<255> buffer;
+    read_line(buffer, 10);
+    EXPECT_EQ(buffer, "\xe3");
+    EXPECT_EQ(Up.carrier_checks, 1);
+}
+
+TEST_F(LineInputTest, InputLineTakesTheNonStopSuffix) {
+    struct Case {
+        std::string typed;
+        std::string line;
+        std::int16_t line_count;
+    };
+    const Case cases[] = {{"list ns", "LIST", -30000},
+                          {"list;ns", "LIST", -30000},
+                          {"ns", "NS", 2},
+                          {"a ns b ns", "A NS B NS", 2},
+                          {"x NSY", "X NSY", 2}};
+    for (const Case& c : cases) {
+        type(c.typed + "\r");
+        input_line(0);
+        EXPECT_EQ(InputLine, c.line) << c.typed;
+        EXPECT_EQ(LineCount, c.line_count) << c.typed;
+    }
+}
+
+TEST_F(LineInputTest, InputLineWithEraseWipesThePromptLine) {
+    display("More? ");
+    type("y\r");
+    input_line(40);
+    EXPECT_EQ(Up.stream(),
+              "More? y"
+              "\n\r" +
+                  std::string(8, ' ') + "\r");
+}
+
+TEST_F(LineInputTest, YesNoTakesTheDefaultAndAsksUntilAnswered) {
+    type("\r");
+    ask_yes_no("Sysop?", 1);
+    EXPECT_EQ(CurrentWord, "Y");
+    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=yes? \r\n");
+
+    Up.printed.clear();
+    type("x\ry;n\r");
+    ask_yes_no("Sysop?", 0);
+    EXPECT_EQ(CurrentWord, "Y");
+    EXPECT_EQ(InputLine, "N");
+    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=no? x\r\nSysop? (Enter)=no? y;n\r\n");
+}
+
+TEST_F(LineInputTest, YesNoStopsAskingWhenTheCallIsOver) {
+    CallOver = true;
+    ask_yes_no("Sysop?", 0);
+    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=no? \r\n");
+}
+
+TEST_F(LineInputTest, PromptsAreYellowAndGreenAndCutTo80) {
+    AnsiCaller = true;
+    prompt_line(std::string(90, 'p'), "hint");
+    EXPECT_EQ(Up.stream(), "\x1b[1;33m" + std::string(80, 'p') + " \x1b[1;32mhint");
+}
+
+TEST_F(LineInputTest, NextWordTakesOneWordAndItsSeparator) {
+    struct Case {
+        std::string line;
+        std::string word;
+        std::string rest;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        {"  YES NO ", "YES", "NO", 0}, {"A;B,C", "A", "B,C", 0},
+        {"12X3,4", "12X3", "4", 123},  {"", "", "", 0},
+        {"ONE", "ONE", "", 0},         {std::string(140, 'W'), std::string(128, 'W'), "", 0}};
+    for (const Case& c : cases) {
+        InputLine = c.line;
+        next_word();
+        EXPECT_EQ(CurrentWord, c.word) << c.line;
+        EXPECT_EQ(InputLine, c.rest) << c.line;
+        EXPECT_EQ(CurrentWordValue, c.value) << c.line;
+    }
+}
+
+}  // namespace

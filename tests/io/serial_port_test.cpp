@@ -1,0 +1,34 @@
+#include "io/serial_port.h"
+
+#include "tests/io/io_fixture.h"
+
+namespace {
+
+using SerialPortTest = IoTest;
+
+TEST_F(SerialPortTest, ALocalSessionHasNoPortAndTheLineDoesNothing) {
+    PortNumber = 1;
+    com_open();
+    EXPECT_EQ(PortNumber, -1);
+    com_send("hello");
+    com_drain();
+    com_throttle();
+    EXPECT_FALSE(com_char_ready());
+    com_close();
+    EXPECT_TRUE(UseBiosDriver);
+}
+
+TEST_F(SerialPortTest, AModemCallWithoutADriverEndsAsARunTimeError) {
+    LocalSession = false;
+    EXPECT_THROW(com_open(), pc::ProgramExit);
+    EXPECT_EQ(pc::recorded_runtime_error().number, 1);
+}
+
+TEST_F(SerialPortTest, AbortOutputStopsOutputAndDropsTypeAhead) {
+    TypeAhead = "keys";
+    abort_output();
+    EXPECT_EQ(LineCount, 9000);
+    EXPECT_TRUE(TypeAhead.empty());
+}
+
+}  // namespace
