@@ -107,6 +107,11 @@ class Regsetup:
         self.type(text)
         self.keys("Enter")
 
+    def resize(self, columns, rows):
+        subprocess.run(self._tmux("resize-window", "-t", "0", "-x", str(columns),
+                                  "-y", str(rows)), check=True)
+        self.columns, self.rows = columns, rows
+
     # -- screen
 
     def screen(self):
