@@ -35,11 +35,11 @@ TEST(UserRecord, RecordsOutsideTheFileRangeAreNeverWritten) {
     EXPECT_EQ(board.users().substr(7998u * userrec::Size), users_bytes({sample_user(9)}));
 }
 
-TEST(UserRecord, AMissingFileAtExitIsPassedOver) {
+TEST(UserRecord, AMissingFileAtExitIsPassedOverAndNotCreated) {
     BoardFiles board(ThreeUsers);
-    savestr(PcboardDat.UsersPath, board.dir.dos("NOFILE/USERS"));
+    std::filesystem::remove(board.dir.host("USERS"));
     save_user_record(sample_user(1), 1);
-    EXPECT_EQ(board.users(), users_bytes(ThreeUsers));
+    EXPECT_FALSE(std::filesystem::exists(board.dir.host("USERS")));
 }
 
 }  // namespace
