@@ -2,60 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/program.h"
-#include "session/command_words.h"
-#include "tests/services/services_fixture.h"
-#include "tests/session/board_files.h"
+#include "tests/session/session_board.h"
 
 namespace {
 
-std::string log_line(const std::string& text) {
-    return text + std::string(62 - text.size(), ' ') + "\r\n";
-}
-const std::string LogRule = std::string(62, '*') + "\r\n";
-
-// A caller in record 2 who logged on at 13:50, on a board in the test's directory.
-class DoorExit : public ServicesTest {
-  protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        set_clock(1989, 12, 21, 14, 5);
-        write_file("USERS", users_bytes({sample_user(1), sample_user(2)}));
-        std::string board = path("USERS").parent_path().string();
-        take_command_words({"REG.CFG", "C:" + board});
-        savestr(PcboardDat.UsersPath, "USERS");
-        savestr(PcboardDat.CallerLogName, "CALLER");
-        savestr(PcboardDat.NodeNumberText, "3");
-        EventStarted = false;
-        PcboardSys.bytes.fill(' ');
-        PcboardSys.set_text(pcbsys::Display, "-1");
-        PcboardSys.set_text(pcbsys::Printer, " 0");
-        PcboardSys.set_text(pcbsys::ConnectSpeed, "Local");
-        PcboardSys.set_text(pcbsys::PortSpeed, "19200");
-        PcboardSys.set_u16(pcbsys::UserRecordNumber, 2);
-        PcboardSys.set_text(pcbsys::FullName, "SAMPLE ONE");
-        PcboardSys.set_i16(pcbsys::LogonMinute, 13 * 60 + 50);
-        PcboardSys.set_text(pcbsys::LogonTime, "13:50");
-        PcboardSys.set_i16(pcbsys::TimeLimit, 60);
-        PcboardSys.set_i16(pcbsys::CreditMinutes, 0);
-        PcboardSys.set_u8(120, 0xE3);
-        UserRecord = sample_user(2);
-        CallerName = "SAMPLE ONE";
-    }
-    int run_exit() {
-        try {
-            exit_door(true);
-        } catch (const pc::ProgramExit& end) {
-            return end.code;
-        }
-        return -1;
-    }
-};
+using DoorExit = SessionBoard;
 
 TEST_F(DoorExit, NormalReturnWritesRecordAndPcboardSysWhole) {
     UserRecord.set_u8(userrec::SecurityLevel, 50);  // as an upgrade leaves it
     ByteImage<pcbsys::Size> image = PcboardSys;
-    EXPECT_EQ(run_exit(), 0);
+    EXPECT_EQ(exit_code_of([] { exit_door(true); }), 0);
     UserImage upgraded = sample_user(2);
     upgraded.set_u8(userrec::SecurityLevel, 50);
     EXPECT_EQ(file_text("USERS"), users_bytes({sample_user(1), upgraded}));
@@ -68,7 +24,7 @@ TEST_F(DoorExit, EndedCallIsLoggedOffAndHandedBackEmpty) {
     PcboardDat.ExitAfterCall = true;
     step_clock(std::chrono::milliseconds(100));  // the hang-up waits on the clock
     ByteImage<pcbsys::Size> image = PcboardSys;
-    EXPECT_EQ(run_exit(), 0);
+    EXPECT_EQ(exit_code_of([] { exit_door(true); }), 0);
 
     EXPECT_EQ(file_text("CALLER"), log_line("      Minutes Used: 16") +
                                        log_line("12-21-89 (14:05)  SAMPLE ONE Off Abnormally") +
