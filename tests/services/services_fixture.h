@@ -112,5 +112,5 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path old_dir_;
     std::chrono::system_clock::time_point now_;
-    std::chrono::milliseconds step_{0};
+    std::chrono::milliseconds step_{10};  // so that every wait of the door comes to an end
 };

@@ -1,0 +1,126 @@
+#include "services/caller_log.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include "services_fixture.h"
+#include "platform/printer.h"
+#include "support/saved_text.h"
+
+namespace {
+
+class CallerLogTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        savestr(PcboardDat.CallerLogName, "CALLER.LOG");
+    }
+    void TearDown() override {
+        unsetenv("PC_LPT1");
+        pc::reset_printers();
+        ServicesTest::TearDown();
+    }
+    static std::string line62(const std::string& text) {
+        std::string line = text.substr(0, 62);
+        line.resize(62, ' ');
+        return line + "\r\n";
+    }
+};
+
+TEST_F(CallerLogTest, LinesAreSixtyTwoColumnsWithMacrosExpanded) {
+    CallerName = "JANE ROE";
+    write_log_line(std::string(70, 'x'));
+    write_log_line("abc");
+    write_log_line("$NAME$ Off");
+    EXPECT_EQ(file_text("CALLER.LOG"),
+              line62(std::string(70, 'x')) + line62("abc") + line62("JANE ROE Off"));
+}
+
+TEST_F(CallerLogTest, LineIsCutToItsFirst128CharactersBeforeExpansion) {
+    CallerName = "JANE ROE";
+    // The code starts at column 127: the cut leaves "$N", which is no code.
+    write_log_line(std::string(126, ' ') + "$NAME$");
+    write_log_line("$NAME$" + std::string(130, 'y'));
+    EXPECT_EQ(file_text("CALLER.LOG"), line62("") + line62("JANE ROE" + std::string(54, 'y')));
+}
+
+TEST_F(CallerLogTest, AppendsOverATrailingCtrlZ) {
+    write_file("CALLER.LOG", line62("old") + "\x1a");
+    write_log_line("new");
+    EXPECT_EQ(file_text("CALLER.LOG"), line62("old") + line62("new"));
+}
+
+TEST_F(CallerLogTest, NoLogNameWritesNoFile) {
+    free_saved_text(PcboardDat.CallerLogName);
+    write_log_line("anything");
+    EXPECT_FALSE(std::filesystem::exists(path("CALLER.LOG")));
+}
+
+TEST_F(CallerLogTest, UnwritableLogIsPassedOverSilently) {
+    savestr(PcboardDat.CallerLogName, "NODIR\\CALLER.LOG");
+    write_log_line("lost");
+    SUCCEED();
+}
+
+TEST_F(CallerLogTest, EventIsShownInWhiteAndLoggedIndented) {
+    AnsiCaller = true;
+    start_capture();
+    log_event("Time Limit Exceeded!", true);
+    log_event("an answer", false);
+    EXPECT_EQ(captured(), "\x1b[1;37mTime Limit Exceeded!\r\n");
+    EXPECT_EQ(file_text("CALLER.LOG"),
+              line62("      Time Limit Exceeded!") + line62("      an answer"));
+}
+
+TEST_F(CallerLogTest, LinesArePrintedWhileThePrinterSwitchIsOn) {
+    setenv("PC_LPT1", path("LPT1.OUT").c_str(), 1);
+    PcboardDat.PrinterPort = 1;
+    write_log_line("unprinted");
+    PcboardSys.set_text(pcbsys::Printer, "-1");
+    write_log_line("printed");
+    free_saved_text(PcboardDat.CallerLogName);
+    write_log_line("only printed");
+    EXPECT_EQ(file_text("LPT1.OUT"), "printed\r\nonly printed\r\n");
+    EXPECT_EQ(PcboardSys.text(pcbsys::Printer), "-1");
+}
+
+TEST_F(CallerLogTest, PrinterTimeOutSwitchesPrintingOff) {
+    PcboardDat.PrinterPort = 1;  // PC_LPT1 unset: the printer times out
+    PcboardSys.set_text(pcbsys::Printer, "-1");
+    PrinterEcho = true;
+    write_log_line("line");
+    EXPECT_EQ(PcboardSys.text(pcbsys::Printer), " 0");
+    EXPECT_FALSE(PrinterEcho);
+    EXPECT_EQ(file_text("CALLER.LOG"), line62("line"));
+}
+
+TEST_F(CallerLogTest, NoPrinterPortPrintsNothing) {
+    setenv("PC_LPT1", path("LPT1.OUT").c_str(), 1);
+    PcboardSys.set_text(pcbsys::Printer, "-1");
+    print_text("x");
+    EXPECT_FALSE(std::filesystem::exists(path("LPT1.OUT")));
+    EXPECT_EQ(PcboardSys.text(pcbsys::Printer), "-1");
+}
+
+TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLineWhole) {
+    constexpr int Nodes = 4;
+    constexpr int Lines = 200;
+    for (int node = 0; node < Nodes; ++node) {
+        if (fork() == 0) {
+            for (int i = 0; i < Lines; ++i)
+                write_log_line("node " + std::to_string(node) + " line " + std::to_string(i));
+            _exit(0);
+        }
+    }
+    for (int node = 0; node < Nodes; ++node) wait(nullptr);
+    const std::string log = file_text("CALLER.LOG");
+    // Each line reaches the file in one write: lines written piecewise would interleave.
+    ASSERT_EQ(log.size() % 64, 0u);
+    for (std::size_t at = 0; at < log.size(); at += 64) {
+        const std::string line = log.substr(at, 64);
+        EXPECT_EQ(line.substr(62), "\r\n");
+        EXPECT_EQ(line.rfind("node ", 0), 0u) << line;
+    }
+}
+
+}  // namespace
