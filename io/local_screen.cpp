@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "support/standard_output.h"
 #include "support/timing.h"
 
 std::uint8_t WindowBottom = 23;
@@ -46,6 +47,7 @@ void init_local_screen() {
     FastConsole = true;
     ScanPending = false;
     PendingScan = 0;
+    redirect_standard_output(nullptr);
 }
 
 void screen_init() {
@@ -58,6 +60,8 @@ void screen_init() {
         WindowBottom = static_cast<std::uint8_t>(dl - 1);
     }
     full_screen_scroll();
+    // The program's standard output is the window from now on: reports scroll only it.
+    redirect_standard_output(window_write);
 }
 
 void fast_write(std::string_view text) {

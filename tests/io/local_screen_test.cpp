@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/standard_output.h"
 #include "support/timing.h"
 #include "tests/io/io_fixture.h"
 
@@ -53,6 +54,18 @@ TEST_F(LocalScreenTest, AtColumn80OfTheScrollBottomTheWindowScrollsAndSparesTheR
     EXPECT_EQ(pc::screen_cell(22, 0).attribute, 0x1E);
     EXPECT_EQ(row_start(24, 6), "status");
     EXPECT_EQ(row_start(1, 3), std::string(3, ' '));  // "top" scrolled away
+}
+
+TEST_F(LocalScreenTest, AfterScreenInitReportsGoToTheWindow) {
+    screen_init();
+    set_scroll_bottom(WindowBottom);
+    bios_goto(1, 24);
+    window_write("status");
+    bios_goto(1, 23);
+    write_standard_line(" DOS error [5] on file [X] during [OPEN]");
+    EXPECT_EQ(row_start(22, 12), " DOS error [");
+    EXPECT_EQ(row_start(24, 6), "status");
+    EXPECT_EQ(cursor_row(), 23);
 }
 
 TEST_F(LocalScreenTest, ControlCharactersMoveTheCursor) {
