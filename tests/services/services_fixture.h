@@ -28,6 +28,7 @@
 #include "services/status_line.h"
 #include "services/time_limits.h"
 #include "support/session_state.h"
+#include "support/timing.h"
 
 class ServicesTest : public ::testing::Test {
 protected:
@@ -43,6 +44,8 @@ protected:
             now_ += step_;
             return shown;
         });
+        // No multitasker: waits run on the test clock alone, without real sleeps.
+        TaskerKind = 2;
         init_shared_session_state();
         init_macro_params();
         init_time_limits();
