@@ -87,7 +87,8 @@ class DoorRun:
                               check=check, capture_output=True, text=True)
 
     def start(self):
-        env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}
+        # The faked clock is read afresh each time: its cache loses the start time.
+        env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "FAKETIME_NO_CACHE": "1", **self.env}
         asan = os.environ.get("ASAN_OPTIONS", "")
         # faketime preloads itself; the sanitizer runtime must not insist on coming first.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [asan, "verify_asan_link_order=0"]))
