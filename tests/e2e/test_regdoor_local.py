@@ -22,7 +22,9 @@ class LocalLogin(unittest.TestCase):
         self.assertIn("The TVN Online Registration Door 1.8\u00df", title)
         screen = run.wait_for(QUESTIONS[0])
         self.assertIn("Checking your user level", screen)
-        self.assertIn("SYSOP", screen.splitlines()[23] + screen.splitlines()[24])
+        # The status line comes back on the two bottom rows while the door waits for a key.
+        status = run.wait_for("(Local) SYSOP").splitlines()
+        self.assertIn("(Local) SYSOP", status[23])
         run.type("Ann $NAME$ Able")
         run.answer(QUESTIONS[1], "Springfield")
         run.answer("(Enter)=no?", "")
