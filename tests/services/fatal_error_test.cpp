@@ -1,6 +1,6 @@
 #include "services/fatal_error.h"
 
-#include <regex>
+#include <cctype>
 
 #include "platform/program.h"
 #include "services_fixture.h"
@@ -115,8 +115,21 @@ TEST_F(FatalErrorTest, RuntimeErrorTakesTheFatalPath) {
     EXPECT_EQ(pc::run_program(1, argv, end_with_runtime_error), 99);
     const std::string errors = file_text("$door.err");
     const std::string second = errors.substr(errors.find("\r\n") + 2);
-    EXPECT_TRUE(std::regex_match(second, std::regex(" Runtime error: 200 PC=[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
-        << second;
+    // The address as segment:offset, four upper-case hexadecimal digits each.
+    const std::string prefix = " Runtime error: 200 PC=";
+    ASSERT_EQ(second.size(), prefix.size() + 11) << second;
+    EXPECT_EQ(second.substr(0, prefix.size()), prefix);
+    const std::string address = second.substr(prefix.size(), 9);
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const char c = address[i];
+        if (i == 4) {
+            EXPECT_EQ(c, ':');
+        } else {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))
+                << address;
+        }
+    }
+    EXPECT_EQ(second.substr(prefix.size() + 9), "\r\n");
     EXPECT_FALSE(pc::recorded_runtime_error().recorded);
 }
 
