@@ -43,8 +43,8 @@ void keyboard_time_expired() {
 void hang_up() {
     com_drain();
     // A modem that buffers (connect speed below port speed) needs longer to empty.
-    bool buffered = !LocalSession && PcboardSys.text(pcbsys::ConnectSpeed) !=
-                                         PcboardSys.text(pcbsys::PortSpeed);
+    bool buffered = !LocalSession &&
+                    PcboardSys.text(pcbsys::ConnectSpeed) != PcboardSys.text(pcbsys::PortSpeed);
     pause_ms(buffered ? SlowLinkHangUpMs : HangUpMs);
     com_dtr_off();
 }

@@ -46,8 +46,7 @@ LString<50> resolve_display_name(std::string_view name) {
 
 // A line that clears the screen or restores the cursor takes the status-line rows too.
 bool takes_whole_screen(const LString<255>& line) {
-    return line.size() > 3 && line[0] == 27 && line[1] == '[' &&
-           (line[3] == 'J' || line[2] == 'u');
+    return line.size() > 3 && line[0] == 27 && line[1] == '[' && (line[3] == 'J' || line[2] == 'u');
 }
 
 void flush_line(LString<255>& line) {

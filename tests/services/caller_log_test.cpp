@@ -3,14 +3,14 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include "services_fixture.h"
 #include "platform/printer.h"
+#include "services_fixture.h"
 #include "support/saved_text.h"
 
 namespace {
 
 class CallerLogTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         savestr(PcboardDat.CallerLogName, "CALLER.LOG");

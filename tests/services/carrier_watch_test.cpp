@@ -7,7 +7,7 @@
 namespace {
 
 class CarrierWatchTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         savestr(PcboardDat.CallerLogName, "CALLER.LOG");

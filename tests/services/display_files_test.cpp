@@ -7,7 +7,7 @@
 namespace {
 
 class DisplayFilesTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         RunMode = 'K';
@@ -66,7 +66,9 @@ TEST_F(DisplayFilesTest, LinesGoOutInPiecesOf128AndTheLastNeedsNoLineEnd) {
 
 TEST_F(DisplayFilesTest, MacrosAreExpandedLineByLineButNotAcrossACut) {
     CallerName = "JOE";
-    write_file("MAC", "Hi $NAME$\n\r" + std::string(125, '.') + "$NAME$\r\x1a" "after");
+    write_file("MAC", "Hi $NAME$\n\r" + std::string(125, '.') +
+                          "$NAME$\r\x1a"
+                          "after");
     start_capture();
     show_file("MAC");
     EXPECT_EQ(captured(), "Hi JOE\r\n" + std::string(125, '.') + "$NA" + "ME$\r\n");
@@ -85,7 +87,7 @@ TEST_F(DisplayFilesTest, ClearScreenLineGivesUpTheStatusRows) {
     LineCount = 20;
     write_file("CLS", "\x1b[2J\r\n");
     show_file("CLS");
-    EXPECT_EQ(LineCount, 1);  // 0 at the clear, then its line end
+    EXPECT_EQ(LineCount, 1);       // 0 at the clear, then its line end
     EXPECT_TRUE(StatusLineShown);  // drawn again when the file ends
 }
 

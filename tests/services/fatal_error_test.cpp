@@ -11,7 +11,7 @@
 namespace {
 
 class FatalErrorTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         pc::set_exit_proc(nullptr);

@@ -6,7 +6,7 @@
 namespace {
 
 class MacroCodesTest : public ServicesTest {
-protected:
+  protected:
     std::string expanded(std::string_view text) {
         LString<255> t = text;
         expand_macros(t);

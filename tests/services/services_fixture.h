@@ -31,7 +31,7 @@
 #include "support/timing.h"
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/services-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -111,7 +111,7 @@ protected:
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::filesystem::path old_dir_;
     std::chrono::system_clock::time_point now_;

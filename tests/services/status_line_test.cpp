@@ -8,7 +8,7 @@
 namespace {
 
 class StatusLineTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         set_time(14, 25);
@@ -44,10 +44,10 @@ TEST_F(StatusLineTest, NormalLayoutShowsTheCallAndTheCaller) {
     bios_goto(10, 5);
     status_line_init();
     EXPECT_TRUE(StatusLineShown);
-    EXPECT_EQ(screen_row(24), padded(" (Local) JOHN DOE - SPRINGFIELD, XY", 49) +
-                                  "TVN Register Door 14:02 14:25");
-    EXPECT_EQ(screen_row(25), padded(" (05-16-24)  #On=12  Sec0=20  Up=3/4k  Dn=4/1k  (A)P", 65) +
-                                  "0 (Home)=Help");
+    EXPECT_EQ(screen_row(24),
+              padded(" (Local) JOHN DOE - SPRINGFIELD, XY", 49) + "TVN Register Door 14:02 14:25");
+    EXPECT_EQ(screen_row(25),
+              padded(" (05-16-24)  #On=12  Sec0=20  Up=3/4k  Dn=4/1k  (A)P", 65) + "0 (Home)=Help");
     EXPECT_EQ(attribute_at(24, 2), 0x70);
     EXPECT_EQ(attribute_at(24, 73), 0xF0);  // the sysop-next character blinks
     EXPECT_EQ(cursor_col(), 1);             // the window's cursor is back where it was

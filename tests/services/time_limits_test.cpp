@@ -6,7 +6,7 @@
 namespace {
 
 class TimeLimitsTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         savestr(PcboardDat.CallerLogName, "CALLER");
