@@ -251,7 +251,6 @@ void start_host_terminal() {
     t.file = fdopen(fd, "r+");
     std::setlocale(LC_CTYPE, "");
     terminal_fd = fd;
-    install_handlers();
     t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
         if (t.file) {
@@ -262,9 +261,11 @@ void start_host_terminal() {
         t.file = nullptr;
         close(resize_pipe[0]);
         close(resize_pipe[1]);
+        resize_pipe[0] = resize_pipe[1] = -1;
         terminal_fd = -1;
         return;
     }
+    install_handlers();  // ours, in place of the ones the library set up
     set_key_mode();
     if (has_colors()) start_color();
     leave_length = 0;
@@ -341,8 +342,10 @@ void stop_host_terminal() {
     delscreen(t.screen);
     fclose(t.file);
     t = Terminal{};
+    std::signal(SIGWINCH, SIG_DFL);
     close(resize_pipe[0]);
     close(resize_pipe[1]);
+    resize_pipe[0] = resize_pipe[1] = -1;
     terminal_fd = -1;
 }
 
