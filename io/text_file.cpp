@@ -24,13 +24,14 @@ bool seek_before_write(const TextFile& file) {
     return file.Appending && !file.OverCtrlZ;
 }
 
-// After handle_seek_text_end: true when it stopped on a Ctrl-Z before the end.
+// After handle_seek_text_end: true when it stopped on a Ctrl-Z mark. The byte itself is
+// looked at, since another node may have appended since and moved the end.
 bool stopped_on_ctrl_z(std::int16_t handle) {
     std::uint32_t at = handle_position();
-    handle_seek(handle, 0, 0, 2);
-    if (handle_position() == at) return false;
+    std::uint8_t byte = 0;
+    bool mark = handle_read(handle, &byte, 1) == 1 && byte == CtrlZ;
     handle_seek(handle, static_cast<std::uint16_t>(at >> 16), static_cast<std::uint16_t>(at), 0);
-    return true;
+    return mark;
 }
 
 std::uint16_t done(std::uint16_t result) {

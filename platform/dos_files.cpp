@@ -24,7 +24,19 @@ struct HandleEntry {
     int fd = -1;
     bool reads = false;
     bool writes = false;
+    // Positioned at the file's end: writes then append at the end as it is at the moment
+    // of the write, so that programs sharing a log never overwrite each other's lines.
+    bool at_end = false;
 };
+
+// Keeps the host's append mode in step with at_end.
+void set_at_end(HandleEntry& entry, bool at_end) {
+    if (entry.at_end == at_end) return;
+    const int flags = fcntl(entry.fd, F_GETFL);
+    if (flags < 0) return;
+    if (fcntl(entry.fd, F_SETFL, at_end ? (flags | O_APPEND) : (flags & ~O_APPEND)) == 0)
+        entry.at_end = at_end;
+}
 
 // DOS gives a process 20 handles; 0 to 2 are the console from the start.
 constexpr std::size_t HandleCount = 20;
@@ -174,6 +186,8 @@ DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count) {
         }
         done += static_cast<std::size_t>(got);
     }
+    // Data found past what was the end: another program appended, so the position rules.
+    if (done > 0) set_at_end(*entry, false);
     return success(static_cast<std::uint16_t>(done));
 }
 
@@ -219,6 +233,9 @@ DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offs
     if (entry == nullptr) return failure(dos_error::InvalidHandle);
     if (method > 2) return failure(dos_error::InvalidFunction);
     if (entry->kind != HandleKind::File) return success(0);
+    // The end as this seek finds it; a program appending meanwhile moves it further.
+    struct stat info {};
+    const std::int64_t end = fstat(entry->fd, &info) == 0 ? info.st_size : -1;
     std::int64_t target = offset;
     if (method != 0) {
         const off_t base = lseek(entry->fd, 0, method == 1 ? SEEK_CUR : SEEK_END);
@@ -230,6 +247,7 @@ DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offs
     if (lseek(entry->fd, static_cast<off_t>(target), SEEK_SET) < 0) {
         return failure(dos_error_from_errno(errno));
     }
+    set_at_end(*entry, target == end || (method == 2 && offset == 0));
     DosResult result = success(static_cast<std::uint16_t>(target & 0xFFFF));
     result.dx = static_cast<std::uint16_t>(target >> 16);
     return result;

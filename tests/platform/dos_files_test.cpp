@@ -188,3 +188,25 @@ TEST_F(DosFiles, RenameMovesAndMayChangeOnlyTheCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Programs sharing a log each stand at the end they found; what one appends meanwhile
+// must not be overwritten by the other's next write. Standing before the end still
+// overwrites, as DOS does.
+TEST_F(DosFiles, WritesAtTheEndAppendWhatOthersAddedMeanwhile) {
+    const std::uint16_t first = open_ok("board\\text.dat", ReadWrite | DenyNone);
+    const std::uint16_t second = open_ok("board\\text.dat", ReadWrite | DenyNone);
+    EXPECT_EQ(position(pc::dos_seek(first, 2, 0)), 300u);
+    EXPECT_EQ(position(pc::dos_seek(second, 0, 300)), 300u);
+    ASSERT_EQ(pc::dos_write(first, "AA", 2).ax, 2);
+    ASSERT_EQ(pc::dos_write(second, "BB", 2).ax, 2);
+    ASSERT_EQ(pc::dos_write(first, "CC", 2).ax, 2);
+    EXPECT_EQ(dir.read("Board/TEXT.DAT"), std::string(300, 'x') + "AABBCC");
+
+    pc::dos_seek(second, 0, 10);
+    ASSERT_EQ(pc::dos_write(second, "yy", 2).ax, 2);
+    EXPECT_EQ(dir.read("Board/TEXT.DAT").substr(8, 6), "xxyyxx");
+}
+
+}  // namespace

@@ -102,7 +102,7 @@ TEST_F(CallerLogTest, NoPrinterPortPrintsNothing) {
     EXPECT_EQ(PcboardSys.text(pcbsys::Printer), "-1");
 }
 
-TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLineWhole) {
+TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLine) {
     constexpr int Nodes = 4;
     constexpr int Lines = 200;
     for (int node = 0; node < Nodes; ++node) {
@@ -114,8 +114,8 @@ TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLineWhole) {
     }
     for (int node = 0; node < Nodes; ++node) wait(nullptr);
     const std::string log = file_text("CALLER.LOG");
-    // Each line reaches the file in one write: lines written piecewise would interleave.
-    ASSERT_EQ(log.size() % 64, 0u);
+    // Each line reaches the file in one write at the end: none interleaves, none is lost.
+    ASSERT_EQ(log.size(), 64u * Nodes * Lines);
     for (std::size_t at = 0; at < log.size(); at += 64) {
         const std::string line = log.substr(at, 64);
         EXPECT_EQ(line.substr(62), "\r\n");
