@@ -91,7 +91,9 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
     } else if (appending) {
         file.Handle = handle_open(name, ReadWrite);
         if (file.Handle < 0) {
-            file.Handle = handle_create(name);
+            // Only a missing file is created: one that another node held through every
+            // retry would be emptied by the create the moment it lets go.
+            if (last_dos_error() == pc::dos_error::FileNotFound) file.Handle = handle_create(name);
         } else {
             handle_seek_text_end(file.Handle);
             file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);

@@ -101,6 +101,31 @@ TEST_F(TextFileTest, AppendCreatesAMissingFile) {
     EXPECT_EQ(get("NEW.LOG"), "first\r\n");
 }
 
+TEST_F(TextFileTest, AnAppendThatCannotOpenAHeldFileLeavesItsContents) {
+    put("HELD.LOG", "precious\r\n");
+    pc::DosResult holder =
+        pc::dos_open("HELD.LOG", pc::open_mode::ReadWrite | pc::open_mode::DenyAll);
+    ASSERT_FALSE(holder.failed);
+    // The clock runs 100 ms a reading; the holder lets go after the last of the open's
+    // retries, before it gives up.
+    const auto start = clock_now();
+    auto now = start;
+    bool held = true;
+    pc::set_clock_source([&] {
+        now += std::chrono::milliseconds(100);
+        if (held && now - start > std::chrono::seconds(13)) {
+            pc::dos_close(holder.ax);
+            held = false;
+        }
+        return now;
+    });
+    TextFile f;
+    assign_text(f, "HELD.LOG");
+    EXPECT_NE(append_text(f), 0);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(get("HELD.LOG"), "precious\r\n");
+}
+
 TEST_F(TextFileTest, TwoAppendersOpenAtOnceLoseNoLine) {
     put("SHARED.LOG", "old\r\n");
     TextFile a;
