@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -253,6 +254,9 @@ void start_host_terminal() {
     terminal_fd = fd;
     t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "console: terminal type \"%s\" is unknown; the screen is not shown\n",
+                     type ? type : "");
         if (t.file) {
             fclose(t.file);
         } else {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int TooSmallExit = 1;
+constexpr int NoTerminalExit = 1;
 
 pc::ExitProc previous_exit = nullptr;
 
@@ -30,9 +30,14 @@ void body() {
         std::fprintf(stderr,
                      "regsetup needs a terminal of at least 80 x 25 (this one is %d x %d)\n",
                      size->columns, size->rows);
-        pc::end_program(TooSmallExit);
+        pc::end_program(NoTerminalExit);
     }
     pc::start_console();
+    // Every step waits for the sysop's keys: without a terminal nobody could answer.
+    if (!pc::host_terminal_active()) {
+        std::fprintf(stderr, "regsetup needs a terminal to run on\n");
+        pc::end_program(NoTerminalExit);
+    }
     previous_exit = pc::exit_proc();
     pc::set_exit_proc(report_on_fresh_row);
     run_setup();
