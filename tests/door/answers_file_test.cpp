@@ -1,7 +1,11 @@
 #include "door/answers_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "../support/support_fixture.h"
@@ -67,4 +71,37 @@ TEST_F(AnswersFile, EmptyPathSendsTheBlockToStandardOutput) {
     write_block();
     EXPECT_NE(console.text.find("A: Sam $NAME$ One"), std::string::npos);
     EXPECT_EQ(console.text.find(Stars), 0u);
+}
+
+// Nodes share the file: lines written by several processes at once stay whole and none
+// is lost.
+TEST_F(AnswersFile, LinesOfNodesWritingAtOnceStayWhole) {
+    constexpr int Nodes = 4;
+    constexpr int Answers = 150;
+    dir_.put("ANSWERS.TXT", "");
+    for (int node = 0; node < Nodes; ++node) {
+        if (fork() == 0) {
+            open_answers_file();
+            for (int i = 0; i < Answers; ++i)
+                write_answer_lines("node " + std::to_string(node), "answer " + std::to_string(i));
+            close_answers_text();
+            _exit(0);
+        }
+    }
+    for (int node = 0; node < Nodes; ++node) wait(nullptr);
+
+    std::istringstream text(dir_.get("ANSWERS.TXT"));
+    std::set<std::string> answers;
+    int lines = 0;
+    for (std::string line; std::getline(text, line); ++lines) {
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        line.pop_back();
+        bool whole = line == Stars || line + "\r\n" == FromLine ||
+                     line.rfind("Q: node ", 0) == 0 || line.rfind("A: answer ", 0) == 0;
+        ASSERT_TRUE(whole) << line;
+        if (line.rfind("A: ", 0) == 0) answers.insert(line);
+    }
+    EXPECT_EQ(lines, Nodes * (2 + 2 * Answers));
+    EXPECT_EQ(answers.size(), static_cast<std::size_t>(Answers));
 }
