@@ -20,6 +20,8 @@ constexpr std::size_t LinePiece = 128;
 constexpr std::uint8_t CtrlZ = 26;
 constexpr std::int16_t OutputStopped = 2000;
 constexpr std::int16_t NonStop = -30000;
+// Counts above it come only from lines shown; the set values are 0, 1, 2000, 9000 and below 0.
+constexpr std::int16_t CountingLimit = 1000;
 
 // The first of: ANSI with language, ANSI, language, plain; empty when none exists.
 LString<50> resolve_display_name(std::string_view name) {
@@ -118,12 +120,17 @@ void show_file(std::string_view name) {
 bool more_check() {
     check_time_exceeded();
     if (CallOver || LineCount >= OutputStopped) return true;
-    if (NoPause) return false;
+    const std::uint8_t page = UserRecord.u8(userrec::PageLength);
+    if (NoPause || page <= 10) {
+        // Without pauses nothing brings the count back; left to climb, it would reach
+        // the stop values after some thousand lines and end a long display by itself.
+        if (LineCount > CountingLimit) LineCount = 1;
+        return false;
+    }
     const LString<255> saved_line = InputLine;
     const LString<255> saved_word = CurrentWord;
-    const std::uint8_t page = UserRecord.u8(userrec::PageLength);
     bool stop = false;
-    if (LineCount > page && page > 10) {
+    if (LineCount > page) {
         for (;;) {
             if (RunMode != 'K') show_time_left();
             ask_answer("More:", "(Enter) or (Y)es, (N)o, (NS)non-stop? ");

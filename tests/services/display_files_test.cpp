@@ -153,6 +153,25 @@ TEST_F(DisplayFilesTest, NoPromptForShortPagesNoPauseOrAnEndedCall) {
     EXPECT_EQ(captured(), "");
 }
 
+// With no pause nothing else resets the count: a long file must still be shown whole,
+// not stopped once the count reaches the stop values.
+TEST_F(DisplayFilesTest, LongFileWithoutPausesIsShownWhole) {
+    for (bool no_pause : {false, true}) {
+        NoPause = no_pause;
+        UserRecord.set_u8(userrec::PageLength, no_pause ? 23 : 0);
+        std::string text;
+        for (int i = 1; i <= 2600; ++i) text += "line " + std::to_string(i) + "\r\n";
+        write_file("LONG", text);
+        LineCount = 1;
+        std::filesystem::remove(path("CAP.OUT"));
+        start_capture();
+        show_file("LONG");
+        const std::string shown = captured();
+        EXPECT_NE(shown.find("line 2600\r\n"), std::string::npos) << "NoPause " << no_pause;
+        EXPECT_EQ(shown.find("^K"), std::string::npos);
+    }
+}
+
 TEST_F(DisplayFilesTest, MoreKeepsTheCallersTypedLine) {
     InputLine = "NEXT ANSWERS";
     CurrentWord = "FIRST";
