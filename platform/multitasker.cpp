@@ -1,6 +1,8 @@
 // A DoubleDOS-compatible tasker: giving up the slice sleeps until input or one tick.
 #include "platform/multitasker.h"
 
+#include "platform/host_terminal.h"
+
 #include <poll.h>
 #include <sys/epoll.h>
 
@@ -20,6 +22,8 @@ int watcher() {
 }
 
 void give_up_slice() {
+    // What the program wrote is on the sysop's screen before it sleeps.
+    host_terminal_render();
     if (watcher() < 0) {
         poll(nullptr, 0, TickMilliseconds);  // no watcher: the tick still passes
         return;
