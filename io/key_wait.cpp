@@ -31,6 +31,8 @@ bool from_queued_input(std::uint8_t& key) {
     }
     io_check(read_text_char(QueuedInput, key));
     AwaitingCaller = false;
+    // The file's bytes are keys of the sysop's: the end-of-call code is none of them.
+    if (key == key_code::CallEnded) key = key_code::Nothing;
     return true;
 }
 
@@ -54,7 +56,7 @@ bool from_caller(std::uint8_t& key) {
             return true;
         }
     }
-    if (!com_char_ready()) return false;
+    if (LocalKeysOnly || !com_char_ready()) return false;
     key = com_receive();
     if (key == key_code::CallEnded) return false;
     if (!DoorDrawsScreen) {

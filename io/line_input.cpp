@@ -16,6 +16,7 @@ const std::array<LString<13>, 2> HintTable{"(Enter)=no? ", "(Enter)=yes? "};
 bool QueuedInputOpen = false;
 TextFile QueuedInput;
 bool AwaitingCaller = false;
+bool LocalKeysOnly = false;
 std::int16_t CurrentWordValue = 0;
 
 namespace {
@@ -70,6 +71,7 @@ void init_line_input() {
     QueuedInputOpen = false;
     QueuedInput = TextFile{};
     AwaitingCaller = false;
+    LocalKeysOnly = false;
     CurrentWordValue = 0;
 }
 

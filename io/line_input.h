@@ -23,6 +23,9 @@ extern const std::array<LString<13>, 2> HintTable;
 extern bool QueuedInputOpen;
 extern TextFile QueuedInput;  // the sysop's key-input file
 extern bool AwaitingCaller;
+// While set, get_key takes no key from the caller's line (they wait there): for the few
+// answers that only the sysop at the console may give.
+extern bool LocalKeysOnly;
 extern std::int16_t CurrentWordValue;  // the digits of CurrentWord
 
 // Load-time values.

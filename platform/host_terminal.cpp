@@ -40,6 +40,7 @@ struct termios normal_mode;
 std::array<char, 256> leave_sequence{};
 std::size_t leave_length = 0;
 int resize_pipe[2] = {-1, -1};
+bool suspended = false;  // lent to another program, to be taken back
 
 struct Terminal {
     FILE* file = nullptr;
@@ -331,6 +332,29 @@ void host_terminal_wait(int timeout_ms) {
 
 void host_terminal_beep() {
     if (taken_over) beep();
+}
+
+void suspend_host_terminal() {
+    if (!taken_over) return;
+    host_terminal_render();
+    endwin();
+    taken_over = 0;
+    suspended = true;
+    tcsetattr(terminal_fd, TCSANOW, &normal_mode);
+    dump_screen_text();
+}
+
+void resume_host_terminal() {
+    if (!suspended) return;
+    suspended = false;
+    reset_prog_mode();
+    taken_over = 1;
+    terminal().pending.clear();
+    redraw_after_resize();  // the size may have changed meanwhile
+}
+
+int host_terminal_fd() {
+    return taken_over || suspended ? terminal_fd : -1;
 }
 
 void stop_host_terminal() {

@@ -32,4 +32,11 @@ void host_terminal_beep();
 // Gives the terminal back in its normal mode and leaves the screen's last text on it.
 void stop_host_terminal();
 
+// For another program run on the terminal: suspend gives it back in its normal mode with
+// the screen's text left on it, resume takes it over again and redraws the whole screen.
+// Both do nothing when the terminal is not ours; its file descriptor is -1 then.
+void suspend_host_terminal();
+void resume_host_terminal();
+int host_terminal_fd();
+
 }  // namespace pc

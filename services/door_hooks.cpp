@@ -4,6 +4,7 @@
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/macro_codes.h"
+#include "services/node_status.h"
 #include "services/status_line.h"
 #include "services/sysop_keys.h"
 #include "services/time_limits.h"
@@ -19,7 +20,6 @@ void refresh_status_line() {
 
 }  // namespace
 
-// Chat requests from other nodes are not polled yet: that entry keeps its default.
 void install_door_hooks() {
     Hooks.read_sysop_key = read_sysop_key;
     Hooks.check_carrier = check_carrier;
@@ -27,6 +27,7 @@ void install_door_hooks() {
     Hooks.refresh_status_line = refresh_status_line;
     Hooks.activity = activity;
     Hooks.set_activity = set_activity;
+    Hooks.check_chat_request = check_chat_request;
     Hooks.disconnect_warning = disconnect_warning;
     Hooks.keyboard_time_expired = keyboard_time_expired;
     Hooks.expand_macros = expand_macros;

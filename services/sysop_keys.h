@@ -1,5 +1,7 @@
 #pragma once
-// The sysop's extended keys on the local keyboard (function keys, arrows, Alt-letters).
+// The sysop's extended keys on the local keyboard (function keys, arrows, Alt-letters):
+// switches of PCBOARD.SYS, time given and taken, chat, node listing, DOS shell, capture,
+// key-input file, the sysop's macros and the log-off.
 #include <cstdint>
 
 // Reads the scan code pending after a 0 from the local keyboard and acts on it.
