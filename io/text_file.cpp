@@ -90,11 +90,13 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
         file.Handle = handle_open(name, ReadOnly);
     } else if (appending) {
         file.Handle = handle_open(name, ReadWrite);
-        if (file.Handle < 0) {
-            // Only a missing file is created: one that another node held through every
-            // retry would be emptied by the create the moment it lets go.
-            if (last_dos_error() == pc::dos_error::FileNotFound) file.Handle = handle_create(name);
-        } else {
+        // Only a missing file is created: one that another node held through every retry
+        // would be emptied by a create the moment it lets go. Another node may create it
+        // at the same moment, so whoever comes second opens what the first made.
+        if (file.Handle < 0 && last_dos_error() == pc::dos_error::FileNotFound) {
+            file.Handle = handle_open_or_create(name);
+        }
+        if (file.Handle >= 0) {
             handle_seek_text_end(file.Handle);
             file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);
         }

@@ -110,7 +110,9 @@ std::uint16_t dos_version() {
     return 0x1E03;
 }  // 3.30
 
-DosResult dos_open(std::string_view name, std::uint8_t mode) {
+namespace {
+
+DosResult open_name(std::string_view name, std::uint8_t mode, bool create) {
     const std::uint8_t access = mode & 0x07;
     const std::uint8_t share = mode & 0x70;
     if (access > open_mode::ReadWrite || share > open_mode::DenyNone) {
@@ -125,7 +127,17 @@ DosResult dos_open(std::string_view name, std::uint8_t mode) {
         if (slot < 0) return failure(dos_error::TooManyOpenFiles);
         return install(slot, {device_kind(where.device), -1, reads, writes});
     }
-    return open_host_file(where.path, reads, writes, share, false);
+    return open_host_file(where.path, reads, writes, share, create);
+}
+
+}  // namespace
+
+DosResult dos_open(std::string_view name, std::uint8_t mode) {
+    return open_name(name, mode, false);
+}
+
+DosResult dos_open_or_create(std::string_view name, std::uint8_t mode) {
+    return open_name(name, mode, true);
 }
 
 DosResult dos_create(std::string_view name, std::uint16_t attributes) {

@@ -66,7 +66,10 @@ std::uint16_t dos_version();
 
 DosResult dos_create(std::string_view name, std::uint16_t attributes);  // 3Ch: ax = handle
 DosResult dos_open(std::string_view name, std::uint8_t mode);           // 3Dh: ax = handle
-DosResult dos_close(std::uint16_t handle);                              // 3Eh
+// 6Ch with "open if it exists, else create": one call, so programs creating a shared file at
+// the same moment all end up with the same file, none emptying what another wrote.
+DosResult dos_open_or_create(std::string_view name, std::uint8_t mode);
+DosResult dos_close(std::uint16_t handle);                                           // 3Eh
 DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count);         // 3Fh
 DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t count);  // 40h
 DosResult dos_delete(std::string_view name);                                         // 41h

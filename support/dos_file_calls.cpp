@@ -113,6 +113,13 @@ std::int16_t handle_create(std::string_view name) {
     return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
 }
 
+std::int16_t handle_open_or_create(std::string_view name) {
+    keep(pc::dos_open_or_create(take_name(name),
+                                pc::open_mode::ReadWrite | pc::open_mode::DenyNone));
+    report_dos_error("CREAT");
+    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+}
+
 std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count) {
     keep(pc::dos_read(static_cast<std::uint16_t>(handle), buffer, count));
     report_dos_error("READ");

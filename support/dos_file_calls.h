@@ -12,6 +12,9 @@ bool short_write();
 
 std::int16_t handle_open(std::string_view name, std::uint8_t access);  // 0 read, 1 write, 2 both
 std::int16_t handle_create(std::string_view name);
+// Opens for reading and writing in deny-none sharing, creating the file when it is missing;
+// reports as "CREAT".
+std::int16_t handle_open_or_create(std::string_view name);
 // Bytes read (0 at end of file, up to 65535, so wider than a handle), or -1.
 std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count);
 void handle_write(std::int16_t handle, const void* buffer, std::uint16_t count);
