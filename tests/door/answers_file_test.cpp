@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../support/support_fixture.h"
-#include "door_fixture.h"
 #include "support/session_state.h"
+#include "tests/platform/clock_fixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::string Stars(62, '*');
 const std::string FromLine = "From: SAMPLE ONE               , 12-21-89 (14:05)\r\n";
 
 class AnswersFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         init_shared_session_state();
         UserRecord.set_text(userrec::UserName, "SAMPLE ONE");
@@ -32,7 +32,7 @@ protected:
         close_answers_text();
     }
     ScratchDir dir_;
-    FixedClock clock_{1989, 12, 21, 14, 5};
+    SteppingClock clock_{1989, 12, 21, 14, 5};
 };
 
 const std::string Block = Stars + "\r\n" + FromLine +
@@ -97,8 +97,8 @@ TEST_F(AnswersFile, LinesOfNodesWritingAtOnceStayWhole) {
         ASSERT_FALSE(line.empty());
         ASSERT_EQ(line.back(), '\r');
         line.pop_back();
-        bool whole = line == Stars || line + "\r\n" == FromLine ||
-                     line.rfind("Q: node ", 0) == 0 || line.rfind("A: answer ", 0) == 0;
+        bool whole = line == Stars || line + "\r\n" == FromLine || line.rfind("Q: node ", 0) == 0 ||
+                     line.rfind("A: answer ", 0) == 0;
         ASSERT_TRUE(whole) << line;
         if (line.rfind("A: ", 0) == 0) answers.insert(line);
     }

@@ -6,8 +6,8 @@
 
 #include "common/mbf_double.h"
 #include "door/registration_settings.h"
-#include "door_fixture.h"
 #include "support/session_state.h"
+#include "tests/platform/clock_fixture.h"
 
 namespace {
 
@@ -19,18 +19,12 @@ struct ExpiryCase {
 
 // Both sides of the century: 80-99 are 1980-1999, 00-79 are 2000-2079.
 const ExpiryCase ExpiryCases[] = {
-    {"900101", 1989, 12, 31, false},
-    {"900101", 1990, 1, 1, true},
-    {"900101", 1990, 1, 2, true},
-    {"991231", 2000, 1, 5, true},
-    {"991231", 1999, 12, 30, false},
-    {"000105", 1999, 12, 31, false},
-    {"000105", 2000, 1, 5, true},
-    {"250301", 2025, 2, 28, false},
-    {"791231", 2079, 12, 30, false},
-    {"800101", 2079, 12, 31, true},
-    {"      ", 1989, 12, 31, true},
-    {"000000", 2025, 6, 1, true},
+    {"900101", 1989, 12, 31, false}, {"900101", 1990, 1, 1, true},
+    {"900101", 1990, 1, 2, true},    {"991231", 2000, 1, 5, true},
+    {"991231", 1999, 12, 30, false}, {"000105", 1999, 12, 31, false},
+    {"000105", 2000, 1, 5, true},    {"250301", 2025, 2, 28, false},
+    {"791231", 2079, 12, 30, false}, {"800101", 2079, 12, 31, true},
+    {"      ", 1989, 12, 31, true},  {"000000", 2025, 6, 1, true},
     {"9O12x1", 2001, 1, 1, true},  // only the digits count: 9121, year 00
 };
 
@@ -38,7 +32,7 @@ const ExpiryCase ExpiryCases[] = {
 
 TEST(RegistrationExpired, ComparesDatesAcrossTheCentury) {
     for (const ExpiryCase& c : ExpiryCases) {
-        FixedClock clock(c.year, c.month, c.day);
+        SteppingClock clock(c.year, c.month, c.day);
         UserRecord.set_text(userrec::ExpirationDate, c.expiration);
         EXPECT_EQ(registration_expired(), c.expired)
             << c.expiration << " on " << c.year << "-" << c.month << "-" << c.day;
@@ -49,16 +43,18 @@ TEST(NextYearDate, KeepsMonthAndDayOfToday) {
     struct {
         int year, month, day;
         const char* next;
-    } cases[] = {{1992, 2, 29, "930229"}, {1999, 7, 4, "000704"}, {2025, 12, 31, "261231"},
+    } cases[] = {{1992, 2, 29, "930229"},
+                 {1999, 7, 4, "000704"},
+                 {2025, 12, 31, "261231"},
                  {1989, 12, 21, "901221"}};
     for (const auto& c : cases) {
-        FixedClock clock(c.year, c.month, c.day);
+        SteppingClock clock(c.year, c.month, c.day);
         EXPECT_EQ(next_year_date(), c.next);
     }
 }
 
 class UpgradeUser : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         init_shared_session_state();
         for (std::size_t i = 0; i < UserRecord.bytes.size(); ++i)
@@ -77,7 +73,7 @@ TEST_F(UpgradeUser, SetsEveryRegistrationFieldAndNothingElse) {
     Settings.set_daily_byte_debit(daily);
     Settings.set_total_download_debit(down);
     Settings.set_total_upload_credit(up);
-    FixedClock clock(1999, 6, 15);
+    SteppingClock clock(1999, 6, 15);
 
     upgrade_user(95, ConfFlags{0x07, 0, 0, 0, 0x80});
 
@@ -96,7 +92,7 @@ TEST_F(UpgradeUser, SetsEveryRegistrationFieldAndNothingElse) {
 TEST_F(UpgradeUser, ReplacesCountersAndConferencesRatherThanAdding) {
     UserRecord.set_i16(userrec::UploadCount, 7);
     UserRecord.bytes[userrec::ConfRegFlags] = 0x20;  // conference 5
-    FixedClock clock(2025, 3, 1);
+    SteppingClock clock(2025, 3, 1);
 
     upgrade_user(Settings.user_level(), conf_string_to_flags("XX"));
 
@@ -109,13 +105,13 @@ TEST_F(UpgradeUser, ReplacesCountersAndConferencesRatherThanAdding) {
 
 TEST_F(UpgradeUser, UpgradedCallerHasNotExpiredUntilTheSameDayNextYear) {
     {
-        FixedClock clock(1999, 12, 31);
+        SteppingClock clock(1999, 12, 31);
         upgrade_user(80, {});
     }
     {
-        FixedClock clock(2000, 12, 30);
+        SteppingClock clock(2000, 12, 30);
         EXPECT_FALSE(registration_expired());
     }
-    FixedClock clock(2000, 12, 31);
+    SteppingClock clock(2000, 12, 31);
     EXPECT_TRUE(registration_expired());
 }

@@ -27,6 +27,7 @@
 #include "platform/program.h"
 #include "platform/screen.h"
 #include "support/session_state.h"
+#include "tests/platform/scoped_env.h"
 
 // What the floors above were asked, and the clock the PC reads.
 struct Upstairs {
@@ -141,30 +142,4 @@ class IoTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     std::filesystem::path old_dir_;
-};
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-  public:
-    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-        if (const char* old = getenv(name_.c_str())) old_ = old;
-        if (value) {
-            setenv(name_.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
 };

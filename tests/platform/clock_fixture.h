@@ -26,7 +26,8 @@ class SteppingClock {
   public:
     SteppingClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0,
                   int hundredths = 0, std::chrono::milliseconds step = {})
-        : step_(step), now_(local_instant(year, month, day, hour, minute, second, hundredths * 10)) {
+        : step_(step),
+          now_(local_instant(year, month, day, hour, minute, second, hundredths * 10)) {
         pc::set_clock_source([this] {
             auto shown = now_;
             now_ += step_;

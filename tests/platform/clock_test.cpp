@@ -4,25 +4,12 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include "tests/platform/clock_fixture.h"
 #include "tests/platform/cpu_time.h"
 
 namespace {
 
 using std::chrono::system_clock;
-
-// The instant that local time shows as the given fields.
-system_clock::time_point local_instant(int year, int month, int day, int hour, int minute,
-                                       int second, int millis) {
-    tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    return system_clock::from_time_t(mktime(&fields)) + std::chrono::milliseconds(millis);
-}
 
 class Clock : public ::testing::Test {
   protected:

@@ -29,6 +29,7 @@
 #include "services/time_limits.h"
 #include "support/session_state.h"
 #include "support/timing.h"
+#include "tests/platform/clock_fixture.h"
 
 class ServicesTest : public ::testing::Test {
   protected:
@@ -73,15 +74,7 @@ class ServicesTest : public ::testing::Test {
 
     // The local time the PC reads next; each reading then moves it on by the step.
     void set_clock(int year, int month, int day, int hour, int minute, int second = 0) {
-        std::tm local{};
-        local.tm_year = year - 1900;
-        local.tm_mon = month - 1;
-        local.tm_mday = day;
-        local.tm_hour = hour;
-        local.tm_min = minute;
-        local.tm_sec = second;
-        local.tm_isdst = -1;
-        now_ = std::chrono::system_clock::from_time_t(std::mktime(&local));
+        now_ = local_instant(year, month, day, hour, minute, second);
     }
     void set_time(int hour, int minute) { set_clock(2024, 5, 17, hour, minute); }
     void step_clock(std::chrono::milliseconds step) { step_ = step; }

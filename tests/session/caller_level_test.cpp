@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "tests/session/board_files.h"
-#include "tests/support/clock_fixture.h"
+#include "tests/platform/clock_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "clock_fixture.h"
+#include "tests/platform/clock_fixture.h"
 #include "support/date_time.h"
 
 using std::chrono::milliseconds;
