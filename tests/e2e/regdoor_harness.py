@@ -62,6 +62,35 @@ def answers_block(user_name, pairs, date=START_DATE, clock=START_TIME):
     return out
 
 
+def user_date(date=START_DATE):
+    """YYMMDD of an MM-DD-YY date, as USERS stores dates."""
+    month, day, year = date.split("-")
+    return f"{year}{month}{day}"
+
+
+def clock_after(minutes):
+    """HH:MM the given minutes after START_TIME."""
+    hours, mins = map(int, START_TIME.split(":"))
+    total = hours * 60 + mins + minutes
+    return f"{total // 60 % 24:02d}:{total % 60:02d}"
+
+
+def logoff_log(minutes, name="SAMPLE ONE", reason="Abnormally"):
+    """Caller-log lines of the door's own log-off a whole number of minutes after a logon
+    at START_TIME on a single-node board: minutes used (the logon minute counts), the
+    log-off line, asterisks."""
+    return (event_line(f"Minutes Used: {minutes + 1}")
+            + log_line(f"{START_DATE} ({clock_after(minutes)})  {name} Off {reason}")
+            + log_line(STARS))
+
+
+def logged_off(record_bytes, minutes, credit=0):
+    """A USERS record (last on before today) after the log-off accounting of a call that
+    began at START_TIME and ended the given minutes later."""
+    return bf.build_user_record(base=record_bytes, LastDateOn=user_date(),
+                                LastTimeOn=START_TIME, ElapsedToday=minutes + 1 - credit)
+
+
 def next_year(date=START_DATE):
     """YYMMDD one year ahead of an MM-DD-YY date."""
     month, day, year = date.split("-")

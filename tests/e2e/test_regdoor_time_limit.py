@@ -3,10 +3,13 @@ rate raised): no upgrade, empty answers for what was cut off, the door's own log
 
 import unittest
 
-from regdoor_harness import (DoorRun, FAKETIME_READY, START_TIME, answers_block, bf,
-                             event_line, make_board, needs_door, questions)
+from regdoor_harness import (DoorRun, FAKETIME_READY, START_TIME, answers_block,
+                             event_line, logged_off, logoff_log, make_board, needs_door,
+                             questions)
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
+# The faked clock runs fast, so the log-off may fall into the minute after the limit.
+LOGOFF_MINUTES = (1, 2)
 
 
 @needs_door
@@ -18,21 +21,19 @@ class TimeLimit(unittest.TestCase):
         board = make_board(self, pcboard_sys=sys_fields,
                            users=[{"SecurityLevel": 10, "ExpirationDate": "000000"}],
                            settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
-        sys_before = board.pcboard_sys.read_bytes()
+        sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
         run = DoorRun(self, board, rate=10).start()
         run.wait_for(QUESTIONS[0])
         self.assertEqual(run.wait_exit(timeout=60), 0)
 
-        record = bf.read_user(board.users, 1)
-        self.assertEqual(record["SecurityLevel"], 10)
-        self.assertEqual(record["ExpirationDate"], "000000")
         self.assertEqual(board.answers.read_bytes(), answers_block(
             "SAMPLE ONE", [(QUESTIONS[0], ""), (QUESTIONS[1], "")]))
         self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
-        log = board.caller_log.read_bytes()
-        self.assertTrue(log.startswith(event_line("Time Limit Exceeded!")), log)
-        self.assertIn(b"SAMPLE ONE Off Abnormally", log)
-        self.assertTrue(log.endswith(b"*" * 62 + b"\r\n"))
+        # Not upgraded; only the daily accounting of the log-off changed the record.
+        outcomes = [(logged_off(users_before, m),
+                     event_line("Time Limit Exceeded!") + logoff_log(m))
+                    for m in LOGOFF_MINUTES]
+        self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()), outcomes)
 
 
 if __name__ == "__main__":
