@@ -32,6 +32,11 @@ std::uint16_t bios_data_word(std::uint8_t offset) {
     return static_cast<std::uint16_t>(area()[offset] | (area()[high] << 8));
 }
 
+void set_bios_data_word(std::uint8_t offset, std::uint16_t value) {
+    area()[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    area()[static_cast<std::uint8_t>(offset + 1)] = static_cast<std::uint8_t>(value >> 8);
+}
+
 void init_bios_data() {
     area() = power_on_values();
 }

@@ -12,6 +12,7 @@ constexpr std::uint16_t BiosEgaInfo = 0x87;  // bit 3 clear: the EGA/VGA is the 
 std::uint8_t& bios_data_byte(std::uint8_t offset);
 // The 16-bit word at 0040:offset, little-endian.
 std::uint16_t bios_data_word(std::uint8_t offset);
+void set_bios_data_word(std::uint8_t offset, std::uint16_t value);
 // Back to the values at power-on: COM1 3F8h, COM2 2F8h, COM3 3E8h, a VGA adapter.
 void init_bios_data();
 

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/cpu.h"
+
 namespace pc {
 
 namespace {
@@ -26,10 +28,21 @@ void give_up_slice() {
     host_terminal_render();
     if (watcher() < 0) {
         poll(nullptr, 0, TickMilliseconds);  // no watcher: the tick still passes
-        return;
+    } else {
+        epoll_event events[8];
+        epoll_wait(watcher(), events, 8, TickMilliseconds);
     }
-    epoll_event events[8];
-    epoll_wait(watcher(), events, 8, TickMilliseconds);
+    interrupt_window();  // what the lines delivered meanwhile reaches the program
+}
+
+void watch(int fd, std::uint32_t events) {
+    if (fd < 0 || watcher() < 0) return;
+    epoll_event wanted{};
+    wanted.events = events | EPOLLET;
+    wanted.data.fd = fd;
+    if (epoll_ctl(watcher(), EPOLL_CTL_ADD, fd, &wanted) != 0 && errno == EEXIST) {
+        epoll_ctl(watcher(), EPOLL_CTL_MOD, fd, &wanted);
+    }
 }
 
 }  // namespace
@@ -48,13 +61,11 @@ void intfe_give_up_slice() {
 }
 
 void add_wake_source(int fd) {
-    if (fd < 0 || watcher() < 0) return;
-    epoll_event wanted{};
-    wanted.events = EPOLLIN | EPOLLET;
-    wanted.data.fd = fd;
-    if (epoll_ctl(watcher(), EPOLL_CTL_ADD, fd, &wanted) != 0 && errno == EEXIST) {
-        epoll_ctl(watcher(), EPOLL_CTL_MOD, fd, &wanted);
-    }
+    watch(fd, EPOLLIN);
+}
+
+void add_output_wake_source(int fd) {
+    watch(fd, EPOLLOUT);
 }
 
 void remove_wake_source(int fd) {

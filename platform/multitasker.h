@@ -1,7 +1,8 @@
 #pragma once
 // A DoubleDOS-compatible multitasker: the program gives up its time slice while it waits.
 // Giving up the slice blocks until input arrives on a wake source (the console, a line) or
-// one tick (55 ms) has passed, so a waiting program uses no CPU.
+// one tick (55 ms) has passed, so a waiting program uses no CPU; it ends in an interrupt
+// window, so what the lines delivered meanwhile reaches the program.
 #include <cstdint>
 
 namespace pc {
@@ -18,5 +19,8 @@ void intfe_give_up_slice();
 // Host file descriptors whose readable data ends a slice early.
 void add_wake_source(int fd);
 void remove_wake_source(int fd);
+// A descriptor whose new room for output ends a slice early (a line held back by a slow
+// caller); removed with remove_wake_source.
+void add_output_wake_source(int fd);
 
 }  // namespace pc

@@ -1,0 +1,74 @@
+// Interrupt 14h: the BIOS drives the UART through its registers, as the ROM does, and waits
+// by giving up the time slice, so a waiting program uses no CPU.
+#include "platform/bios_serial.h"
+
+#include <chrono>
+
+#include "platform/bios_data.h"
+#include "platform/cpu.h"
+#include "platform/multitasker.h"
+#include "platform/uart.h"
+
+namespace pc {
+
+namespace {
+
+constexpr auto BiosTimeOut = std::chrono::seconds(1);
+
+std::uint16_t port_base(std::uint16_t port) {
+    if (port > 3) return 0;
+    return bios_data_word(static_cast<std::uint8_t>(BiosSerialTable + 2 * port));
+}
+
+// Waits for an LSR bit; the time-out runs only while keep_waiting says no. Returns the last
+// LSR read, with the time-out bit when the bit never came.
+template <typename KeepWaiting>
+std::uint8_t wait_for(std::uint16_t base, std::uint8_t bit, KeepWaiting keep_waiting) {
+    auto deadline = std::chrono::steady_clock::now() + BiosTimeOut;
+    for (;;) {
+        const std::uint8_t status = inb(static_cast<std::uint16_t>(base + UartLsr));
+        if (status & bit) return status;
+        if (keep_waiting(base)) {
+            deadline = std::chrono::steady_clock::now() + BiosTimeOut;
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            return static_cast<std::uint8_t>(status | SerialTimeOut);
+        }
+        intfe_give_up_slice();
+    }
+}
+
+bool carrier_holds(std::uint16_t base) {
+    return inb(static_cast<std::uint16_t>(base + UartMsr)) & MsrDcd;
+}
+
+bool never(std::uint16_t) {
+    return false;
+}
+
+}  // namespace
+
+SerialResult int14_send(std::uint16_t port, std::uint8_t ch) {
+    const std::uint16_t base = port_base(port);
+    if (base == 0) return {SerialTimeOut, ch};
+    const std::uint8_t status = wait_for(base, LsrHoldingEmpty, carrier_holds);
+    if ((status & SerialTimeOut) == 0) outb(base, ch);
+    return {status, ch};
+}
+
+SerialResult int14_receive(std::uint16_t port) {
+    const std::uint16_t base = port_base(port);
+    if (base == 0) return {SerialTimeOut, 0};
+    const std::uint8_t status = wait_for(base, LsrDataReady, never);
+    const auto errors = static_cast<std::uint8_t>(status & (LsrErrors | SerialTimeOut));
+    if (status & SerialTimeOut) return {errors, 0};
+    return {errors, inb(base)};
+}
+
+SerialResult int14_status(std::uint16_t port) {
+    const std::uint16_t base = port_base(port);
+    if (base == 0) return {SerialTimeOut, 0};
+    const std::uint8_t line = inb(static_cast<std::uint16_t>(base + UartLsr));
+    return {line, inb(static_cast<std::uint16_t>(base + UartMsr))};
+}
+
+}  // namespace pc

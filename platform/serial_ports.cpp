@@ -1,0 +1,94 @@
+// COM1 to COM3: three UARTs at their addresses, their lines, and their IRQ lines to the PIC.
+#include <array>
+
+#include "platform/cpu.h"
+#include "platform/pic.h"
+#include "platform/uart.h"
+
+namespace pc {
+
+namespace {
+
+struct SerialPort {
+    std::uint16_t base;
+    int irq;
+    std::unique_ptr<Uart> chip;  // none until first used
+};
+
+std::array<SerialPort, 3>& ports() {
+    static std::array<SerialPort, 3> table{
+        {{Com1Base, 4, nullptr}, {Com2Base, 3, nullptr}, {Com3Base, 4, nullptr}}};
+    return table;
+}
+
+SerialPort* port_at(std::uint16_t address) {
+    for (SerialPort& port : ports()) {
+        if (address >= port.base && address < port.base + 8) return &port;
+    }
+    return nullptr;
+}
+
+Uart& chip_of(SerialPort& port) {
+    if (!port.chip) {
+        const int com = static_cast<int>(&port - ports().data()) + 1;
+        port.chip = std::make_unique<Uart>(wire_serial_line(com));
+    }
+    return *port.chip;
+}
+
+// COM1 and COM3 share IRQ 4: the line is up while either chip drives it.
+void update_irq_lines() {
+    for (int irq : {3, 4}) {
+        bool up = false;
+        for (const SerialPort& port : ports()) {
+            if (port.irq == irq && port.chip && port.chip->interrupt_line()) up = true;
+        }
+        pic_set_irq_line(irq, up);
+    }
+}
+
+}  // namespace
+
+bool serial_port_decodes(std::uint16_t port) {
+    return port_at(port) != nullptr;
+}
+
+std::uint8_t serial_port_read(std::uint16_t address) {
+    SerialPort* port = port_at(address);
+    if (port == nullptr) return 0xFF;
+    Uart& chip = chip_of(*port);
+    const auto reg = static_cast<std::uint8_t>(address - port->base);
+    if (reg == UartLsr || reg == UartMsr) interrupt_window();
+    const std::uint8_t value = chip.read(reg);
+    update_irq_lines();
+    return value;
+}
+
+void serial_port_write(std::uint16_t address, std::uint8_t value) {
+    SerialPort* port = port_at(address);
+    if (port == nullptr) return;
+    chip_of(*port).write(static_cast<std::uint8_t>(address - port->base), value);
+    update_irq_lines();
+}
+
+void poll_serial_ports(bool from_host) {
+    for (SerialPort& port : ports()) {
+        if (port.chip) port.chip->poll(from_host);
+    }
+    update_irq_lines();
+}
+
+void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
+    if (com < 1 || com > 3) return;
+    SerialPort& port = ports()[static_cast<std::size_t>(com - 1)];
+    port.chip.reset();
+    port.chip = std::make_unique<Uart>(std::move(line));
+    update_irq_lines();
+}
+
+void init_uarts() {
+    for (SerialPort& port : ports()) port.chip.reset();
+    update_irq_lines();
+}
+
+}  // namespace pc
