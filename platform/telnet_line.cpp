@@ -49,7 +49,9 @@ class TelnetLine final : public StreamLine {
         flush();
         if (!input_.empty()) return;
         const std::string arrived = read_arrived();
-        if (!arrived.empty()) telnet_recv(telnet_, arrived.data(), arrived.size());
+        if (arrived.empty()) return;
+        telnet_recv(telnet_, arrived.data(), arrived.size());
+        flush();  // answers to the client's options go out at once
     }
 
     void give_back(std::optional<std::uint8_t> held) override {
