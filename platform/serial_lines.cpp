@@ -60,7 +60,7 @@ std::unique_ptr<SerialLine> wire_serial_line(int com) {
     } else if (value.starts_with("fd:") || value.starts_with("telnet:")) {
         const std::string_view number = value.substr(value.find(':') + 1);
         if (const auto fd = open_fd(number)) {
-            return value[0] == 'f' ? make_stream_line(*fd, *fd) : make_telnet_line(*fd);
+            return value.starts_with("fd:") ? make_stream_line(*fd, *fd) : make_telnet_line(*fd);
         }
         why = "no open file descriptor " + std::string(number);
     } else {
