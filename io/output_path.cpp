@@ -6,6 +6,7 @@
 
 #include "io/colour_codes.h"
 #include "io/hooks.h"
+#include "io/interrupts_off.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
 #include "io/serial_port.h"
@@ -34,6 +35,7 @@ void handle_local_key() {
     if (k == 0) {
         Hooks.read_sysop_key();
     } else if (k == CtrlK) {
+        const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
         abort_output();
     } else if (static_cast<std::uint8_t>(k) != 227) {
         TypeAhead += k;

@@ -1,7 +1,17 @@
+// The serial port's public operations: the set-up both drivers share, DTR, the stop request,
+// and the choice between the door's own driver and the BIOS one.
 #include "io/serial_port.h"
 
-#include "platform/dos_files.h"
-#include "platform/program.h"
+#include <array>
+#include <optional>
+#include <string>
+
+#include "io/serial_driver.h"
+#include "platform/bios_data.h"
+#include "platform/cpu.h"
+#include "platform/environment.h"
+#include "platform/uart.h"
+#include "support/number_text.h"
 #include "support/session_state.h"
 
 std::int16_t PortNumber = 0;
@@ -11,62 +21,147 @@ std::uint8_t FlowStopChar = 19;
 bool OutputHeld = false;
 bool SevenBitCaller = false;
 
+SerialRing RxRing;
+SerialRing TxRing;
+
+namespace serial {
+std::uint16_t BasePort = NoPort;
+std::uint16_t Irq = NoPort;
+bool TransmitBusy = false;
+}  // namespace serial
+
+using namespace serial;
+
 namespace {
-constexpr std::int16_t NoPort = -1;
-constexpr std::uint8_t CarrierGone = 227;
+
+constexpr std::int16_t NoPortNumber = -1;
+constexpr std::uint8_t SendingStopChar = 19;
 constexpr std::int16_t StopRequested = 9000;
+constexpr std::size_t TextMax = 255;
+
+struct PortEntry {
+    std::uint16_t base;
+    std::uint16_t irq;
+};
+constexpr std::array<PortEntry, 3> PortTable{
+    {{pc::Com1Base, 4}, {pc::Com2Base, 3}, {pc::Com3Base, 4}}};
+
+// Only the decimal digits of the variable count; none (or no variable) gives 0.
+std::uint16_t env_word(const char* name) {
+    std::optional<std::string> value = pc::get_env(name);
+    return value ? digits_to_word(*value) : 0;
+}
+
 bool has_port() {
     return PortNumber >= 0;
 }
+
+// Both drivers: where the UART sits (the BIOS table learns it too), its interrupt line,
+// empty rings and DTR and RTS up. Ports past COM3 are left alone: no UART is reached.
+void set_up_port() {
+    OutputHeld = false;
+    TransmitBusy = false;
+    BasePort = NoPort;
+    Irq = NoPort;
+    if (PortNumber >= 0 && PortNumber < static_cast<std::int16_t>(PortTable.size())) {
+        const PortEntry& entry = PortTable[static_cast<std::size_t>(PortNumber)];
+        BasePort = env_word("COMBASE");
+        if (BasePort == 0) BasePort = entry.base;
+        pc::set_bios_data_word(static_cast<std::uint8_t>(pc::BiosSerialTable + 2 * PortNumber),
+                               BasePort);
+        Irq = env_word("COMIRQ");
+        if (Irq == 0) Irq = entry.irq;
+    }
+    RxRing.clear();
+    TxRing.clear();
+    com_dtr_on();
+}
+
+void set_mcr(std::uint8_t clear, std::uint8_t set) {
+    if (!has_port() || BasePort == NoPort) return;
+    const auto mcr = static_cast<std::uint16_t>(BasePort + pc::UartMcr);
+    pc::outb(mcr, static_cast<std::uint8_t>((pc::inb(mcr) & ~clear) | set));
+}
+
 }  // namespace
 
 void init_serial_port() {
     PortNumber = 0;
     UseBiosDriver = true;
     DoorDrawsScreen = true;
-    FlowStopChar = 19;
+    FlowStopChar = SendingStopChar;
     OutputHeld = false;
     SevenBitCaller = false;
+    BasePort = NoPort;
+    Irq = NoPort;
+    TransmitBusy = false;
+    RxRing.clear();
+    TxRing.clear();
+    init_own_driver();
+    init_bios_driver();
 }
 
 void com_open() {
     OutputHeld = false;
     if (LocalSession) {
-        PortNumber = NoPort;
+        PortNumber = NoPortNumber;
         return;
     }
-    // A modem call needs the UART or BIOS driver, which this build does not carry yet:
-    // end as a run-time error rather than run a call nobody can hear.
-    pc::runtime_error(pc::dos_error::InvalidFunction);
+    set_up_port();
+    if (!UseBiosDriver) own_install();
 }
 
 void com_close() {
+    if (!UseBiosDriver) own_restore();
     UseBiosDriver = true;
 }
 
-void com_send(std::string_view) {
-    FlowStopChar = 19;
+void com_send(std::string_view text) {
+    FlowStopChar = SendingStopChar;
+    if (!has_port()) return;
+    text = text.substr(0, TextMax);
+    if (UseBiosDriver) {
+        bios_send(text);
+    } else {
+        own_send(text);
+    }
 }
 
 bool com_char_ready() {
-    return false;
+    if (!has_port()) return false;
+    return UseBiosDriver ? bios_char_ready() : own_char_ready();
 }
 
 std::uint8_t com_receive() {
-    return CarrierGone;
+    if (!has_port()) return CarrierGone;
+    return UseBiosDriver ? bios_receive() : own_receive();
 }
 
-// Callers ask only in a session with a modem, which com_open does not start yet.
 bool com_carrier() {
-    return has_port();
+    if (!has_port()) return false;
+    return UseBiosDriver ? bios_carrier() : own_carrier();
 }
 
-void com_drain() {}
-void com_throttle() {}
-void com_dtr_off() {}
-void com_dtr_on() {}
+// The BIOS path sends each byte as it goes: nothing waits in a ring.
+void com_drain() {
+    if (has_port() && !UseBiosDriver) own_drain();
+}
+
+void com_throttle() {
+    if (has_port() && !UseBiosDriver) own_throttle();
+}
+
+void com_dtr_off() {
+    set_mcr(pc::McrDtr, 0);
+}
+
+void com_dtr_on() {
+    set_mcr(0, pc::McrDtr | pc::McrRts);
+}
 
 void abort_output() {
+    RxRing.clear();
+    TxRing.clear();
     LineCount = StopRequested;
     TypeAhead = "";
 }

@@ -1,9 +1,12 @@
 #include "services/carrier_watch.h"
 
+#include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "services/caller_log.h"
 #include "services/reentry_guard.h"
+#include "support/date_time.h"
+#include "support/saved_text.h"
 #include "support/session_state.h"
 #include "support/timing.h"
 
@@ -12,6 +15,10 @@ namespace {
 constexpr std::int32_t CarrierGraceMs = 2000;
 constexpr std::int32_t HangUpMs = 2000;
 constexpr std::int32_t SlowLinkHangUpMs = 5000;
+constexpr std::int32_t DtrDropMs = 500;
+constexpr std::int32_t DtrRiseMs = 200;
+constexpr int OffHookRetries = 5;
+constexpr char LineFeed = 10;
 
 bool CheckingCarrier = false;
 
@@ -49,8 +56,54 @@ void hang_up() {
     com_dtr_off();
 }
 
+void read_modem_line() {
+    com_drain();
+    const std::int32_t start = seconds_since_midnight();
+    InputLine = "";
+    LString<255> collected;
+    while (InputLine.empty()) {
+        const std::int32_t now = seconds_since_midnight();
+        if (now != start) return;  // a quiet second passed (or the clock went back)
+        if (!com_char_ready()) {
+            yield_time_slice();
+            continue;
+        }
+        const std::uint8_t c = com_receive();
+        if (c >= ' ' && c <= '~') {
+            collected += static_cast<char>(c);
+        } else if (c == LineFeed && collected.size() > 1) {
+            InputLine = collected;
+            collected = "";
+        }
+    }
+}
+
 void modem_off_hook() {
-    // Without a port there is no modem to talk to. Start-up refuses a modem line until its
-    // driver exists, so the off-hook dialogue arrives together with that driver.
     if (PortNumber < 0 || LocalSession) return;
+    window_write("Going Off-Hook ...");
+    com_dtr_on();
+    LString<255> command = saved_text_view(PcboardDat.OffHookCommand);
+    command += "\r";
+    int tries = 0;
+    do {
+        ++tries;
+        if (com_char_ready()) read_modem_line();  // whatever the modem still had to say
+        if (com_carrier()) {
+            com_dtr_off();
+            pause_ms(DtrDropMs);
+            com_dtr_on();
+            pause_ms(DtrRiseMs);
+        }
+        com_send("\r");
+        do {
+            read_modem_line();
+        } while (!InputLine.empty());
+        com_send(command.view());
+        do {
+            read_modem_line();
+        } while (!InputLine.empty() && InputLine[0] == 'A');  // the command's echo
+        window_write(InputLine.view());
+        window_write(" ");
+    } while (InputLine.view() != "OK" && tries <= OffHookRetries);
+    window_write_line("");
 }

@@ -10,5 +10,9 @@ void check_carrier();
 void keyboard_time_expired();
 // Lets queued output leave, waits for the modem and drops DTR.
 void hang_up();
-// Leaves the modem off-hook after the call, when there is a modem.
+// One response line of the modem (two or more printable characters) into InputLine, or
+// InputLine empty after a quiet clock second.
+void read_modem_line();
+// Leaves the modem off-hook after the call, when there is a modem: the off-hook command
+// until the modem answers OK, six tries at most.
 void modem_off_hook();

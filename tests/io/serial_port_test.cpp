@@ -14,14 +14,9 @@ TEST_F(SerialPortTest, ALocalSessionHasNoPortAndTheLineDoesNothing) {
     com_drain();
     com_throttle();
     EXPECT_FALSE(com_char_ready());
+    EXPECT_FALSE(com_carrier());
     com_close();
     EXPECT_TRUE(UseBiosDriver);
-}
-
-TEST_F(SerialPortTest, AModemCallWithoutADriverEndsAsARunTimeError) {
-    LocalSession = false;
-    EXPECT_THROW(com_open(), pc::ProgramExit);
-    EXPECT_EQ(pc::recorded_runtime_error().number, 1);
 }
 
 TEST_F(SerialPortTest, AbortOutputStopsOutputAndDropsTypeAhead) {

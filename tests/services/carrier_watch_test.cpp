@@ -1,5 +1,12 @@
 #include "services/carrier_watch.h"
 
+#include <memory>
+
+#include "platform/bios_data.h"
+#include "platform/cpu.h"
+#include "platform/pic.h"
+#include "platform/uart.h"
+#include "scripted_modem.h"
 #include "services_fixture.h"
 #include "support/date_time.h"
 #include "support/saved_text.h"
@@ -81,6 +88,92 @@ TEST_F(CarrierWatchTest, OffHookReturnsAtOnceWithoutAPort) {
     modem_off_hook();
     EXPECT_LT(millis_since_midnight() - start, 100);
     EXPECT_EQ(screen_row(1), "");
+}
+
+// A modem call on COM1 through the door's own driver.
+class ModemLineTest : public CarrierWatchTest {
+  protected:
+    void SetUp() override {
+        CarrierWatchTest::SetUp();
+        power_on();
+        auto line = std::make_unique<ScriptedModem>();
+        modem = line.get();
+        pc::plug_serial_line(1, std::move(line));
+        LocalSession = false;
+        PortNumber = 0;
+        UseBiosDriver = false;
+        savestr(PcboardDat.OffHookCommand, "ATH1");
+        com_open();
+        modem->dtr.clear();
+    }
+    void TearDown() override {
+        com_close();
+        power_on();
+        CarrierWatchTest::TearDown();
+    }
+    static void power_on() {
+        pc::init_uarts();
+        pc::init_pic();
+        pc::init_cpu();
+        pc::init_bios_data();
+    }
+    static std::string screen_text() {
+        std::string all;
+        for (int r = 1; r <= 25; ++r) all += screen_row(r) + "\n";
+        return all;
+    }
+    ScriptedModem* modem = nullptr;
+};
+
+TEST_F(ModemLineTest, ACarrierDropOfOneSecondDoesNothingAndTwoEndTheCall) {
+    for (std::int32_t drop_ms : {1000, 2100}) {
+        CallOver = false;
+        const std::int32_t back = millis_since_midnight() + drop_ms;
+        modem->has_carrier = [back] { return millis_since_midnight() >= back; };
+        check_carrier();
+        EXPECT_EQ(CallOver, drop_ms > 2000) << drop_ms;
+    }
+    EXPECT_EQ(file_text("CALLER.LOG"), log_line("Carrier Lost ..."));
+}
+
+TEST_F(ModemLineTest, AModemLineIsTwoPrintableCharactersEndedByALineFeed) {
+    const struct {
+        const char* from_modem;
+        const char* line;
+    } cases[] = {
+        {"\r\nOK\r\n", "OK"},
+        {"\r\nCONNECT 2400\r\n", "CONNECT 2400"},
+        {"\n\n\tNO CARRIER\n", "NO CARRIER"},  // control characters are dropped
+        {"", ""},
+        {"OK", ""},     // nothing ends the line: a quiet second
+        {"A\r\n", ""},  // one character is no line
+    };
+    for (const auto& c : cases) {
+        modem->reply(c.from_modem);
+        read_modem_line();
+        EXPECT_EQ(InputLine.view(), c.line) << c.from_modem;
+        while (com_char_ready()) com_receive();
+    }
+}
+
+TEST_F(ModemLineTest, OffHookGetsOkOnTheFirstTryThroughTheCommandsEcho) {
+    modem->reply("\r\nNO CARRIER\r\n");  // left from the call
+    modem_off_hook();
+    EXPECT_EQ(modem->sent, "\rATH1\r");
+    EXPECT_TRUE(modem->dtr.empty());  // no carrier: DTR stays up
+    EXPECT_NE(screen_text().find("Going Off-Hook ...OK"), std::string::npos) << screen_text();
+}
+
+TEST_F(ModemLineTest, OffHookDropsDtrWhileTheModemHoldsCarrierAndTriesSixTimesAtMost) {
+    modem->has_carrier = [] { return true; };
+    modem->answer = std::nullopt;
+    modem_off_hook();
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "\rATH1\r";
+    EXPECT_EQ(modem->sent, six);
+    std::vector<bool> dtr;
+    for (int i = 0; i < 6; ++i) dtr.insert(dtr.end(), {false, true});
+    EXPECT_EQ(modem->dtr, dtr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/memory_line.h"
 #include "platform/program.h"
 #include "services_fixture.h"
 #include "support/date_time.h"
@@ -61,7 +62,8 @@ TEST_F(FatalErrorTest, ErrorGoesToErrorFileConsoleAndLogThenExits99) {
 
 TEST_F(FatalErrorTest, RemoteCallerIsToldTheDoorReturns) {
     LocalSession = false;
-    PortNumber = 0;  // a line with carrier
+    pc::plug_memory_line(1);  // a line with carrier
+    PortNumber = 0;
     start_capture();
     EXPECT_EQ(exit_code_of([] { fatal_error("x"); }), 99);
     EXPECT_EQ(file_text("CAP.OUT"), "\r\nx\r\nFatal Error!  Returning to system...\r\n");
