@@ -1,0 +1,101 @@
+"""The sysop's function keys at the console during a call: switches and their status-line
+letters, time given and taken, a sysop macro, printer echo, capture and the log-off."""
+
+import unittest
+
+import time
+
+from regdoor_harness import DoorRun, needs_door
+from sysop_console import (bf, board_for, event_line, finish, press, start,
+                           wait_status)
+
+
+@needs_door
+class SysopKeys(unittest.TestCase):
+    def test_toggles_show_on_the_status_line_and_reach_pcboard_sys(self):
+        board = board_for(self, pcboard_sys={"Graphics": "Y"})
+        sys_before = board.pcboard_sys.read_bytes()
+        run = start(self, board)
+        press(run, "F3")
+        wait_status(run, "(P)")
+        press(run, "F4", "F7")
+        wait_status(run, "(PBA)")
+        press(run, "F4")
+        wait_status(run, "(PA)")
+        press(run, "M-n")
+        self.assertIn("TVN Register Door 12:00N12:00", wait_status(run, "12:00N")[0])
+        press(run, "M-x")
+        wait_status(run, "12:00X")
+        press(run, "Home")
+        self.assertEqual(wait_status(run, "F3=Print")[1].rstrip(),
+                         "  F3=Print   F4=Page   F5=Shell   F7=Alarm   F8=Logoff   "
+                         "F9=Display  F10=Chat")
+        press(run, "PPage")
+        wait_status(run, " Areas:")
+        press(run, "NPage")
+        wait_status(run, "P/W: ************")
+        press(run, "F1")  # no action: the normal layout again
+        wait_status(run, "(Home)=Help")
+        # Alt-P: printing on, and the caller loses ANSI for good, even once it is off.
+        press(run, "M-p")
+        wait_status(run, "(PA)P")
+        press(run, "M-p")
+        wait_status(run, "(PA) ")
+        press(run, "Up", "Up", "Down")
+        finish(self, run)
+        self.assertEqual(board.pcboard_sys.read_bytes(), bf.build_pcboard_sys(
+            base=sys_before, Printer=True, CallerAlarm=True, SysopNext="X", Graphics="N",
+            CreditMinutes=5, MinutesLeft=65))
+
+    def test_display_off_blanks_the_local_screen(self):
+        run = start(self, board_for(self))
+        press(run, "F9")
+        deadline = time.monotonic() + 10
+        while run.screen().strip() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(run.screen().strip(), "")
+        press(run, "F9")
+        wait_status(run, "(Home)=Help")
+        finish(self, run)
+
+    def test_shift_f3_types_the_third_sysop_macro(self):
+        board = board_for(self, pcboard_dat={"SysopMacros": ["one", "two", "Macro Answer"]})
+        run = start(self, board)
+        press(run, "S-F3")
+        run.answer("(Enter)=no?", "n")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertIn(b"A: Macro Answer\r\n", board.answers.read_bytes())
+
+    def test_alt_f_captures_what_the_caller_sees(self):
+        board = board_for(self)
+        run = start(self, board)
+        press(run, "M-f")
+        wait_status(run, "()F")
+        run.type("Ann")
+        run.wait_for("(Enter)=no?")
+        press(run, "M-f")
+        wait_status(run, "() ")
+        finish(self, run, answer="")
+        captured = (board.door_dir / "DEBUG.OUT").read_bytes()
+        self.assertIn(b"Ann\r\n", captured)
+        self.assertNotIn(b"Thanks for using", captured)
+
+    def test_f8_during_a_display_file_logs_off_with_veldump(self):
+        board = board_for(self, door_config={"PreQuestionsFile": "LONG"},
+                          users=[{"PageLength": 11}])
+        (board.door_dir / "LONG").write_bytes(
+            b"".join(b"line %d\r\n" % n for n in range(1, 40)))
+        (board.door_dir / "VELDUMP").write_bytes(b"Bye now.\r\n")
+        run = DoorRun(self, board).start()
+        run.wait_for("More:")
+        press(run, "F8")
+        self.assertEqual(run.wait_exit(), 0)
+        output = run.terminal_output()
+        self.assertIn("More: (Enter) or (Y)es, (N)o, (NS)non-stop? Bye now.", output)
+        self.assertNotIn("line 39", output)
+        log = board.caller_log.read_bytes()
+        self.assertTrue(log.startswith(event_line("Automatic Disconnect Completed!")), log)
+
+
+if __name__ == "__main__":
+    unittest.main()
