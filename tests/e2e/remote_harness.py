@@ -1,0 +1,244 @@
+"""Remote calls of build/regdoor: the caller on a socket, as a board hands the call over.
+
+RemoteRun starts the door on a board fixture with the caller's end of a socket pair on
+PC_COM1 (fd:N raw, or telnet:N), no console (PC_CONSOLE=none) and the clock under
+faketime; the test holds the other end as a Caller. HostSimCall runs tools/host_sim.py,
+which waits for a telnet caller on a loopback port, and connects a Caller to it."""
+
+import os
+import re
+import select
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from regdoor_harness import (FAKETIME_READY, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
+                             make_board)
+
+IAC, SB, SE = 255, 250, 240
+TELNET_VERBS = range(251, 255)  # WILL WONT DO DONT
+REMOTE_READY = REGDOOR.exists() and FAKETIME_READY
+OWN_DRIVER, BIOS_DRIVER = "IRQ", "BIOS"   # first lines of the door configuration
+HOST_SIM = SOURCE_DIR / "tools" / "host_sim.py"
+
+
+def remote_board(test, driver=BIOS_DRIVER, graphics="N", connect="38400", port="38400",
+                 door_config=None, pcboard_sys=None, **options):
+    """A board whose PCBOARD.SYS describes a remote caller on COM1."""
+    sys_fields = {"Graphics": graphics, "ConnectSpeed": connect, "PortSpeed": port,
+                  "LogonTime": START[11:16], **(pcboard_sys or {})}
+    return make_board(test, pcboard_sys=sys_fields,
+                      door_config={"SerialDriverLine": driver, **(door_config or {})},
+                      **options)
+
+
+class Caller:
+    """The caller's end of the line. received holds what the door sent, free of telnet
+    commands when telnet is on; raw every byte as it came."""
+
+    def __init__(self, sock, telnet=False):
+        self.sock = sock
+        self.telnet = telnet
+        self.raw = bytearray()
+        self.received = bytearray()
+        self.commands = []      # telnet commands from the door, as bytes
+        self.closed = False
+        self._pending = bytearray()
+
+    def send(self, data):
+        self.sock.sendall(data.encode("cp437") if isinstance(data, str) else data)
+
+    def type_line(self, text):
+        self.send((text.encode("cp437") if isinstance(text, str) else text) + b"\r")
+
+    def _take(self, chunk):
+        self.raw += chunk
+        if not self.telnet:
+            self.received += chunk
+            return
+        self._pending += chunk
+        data = self._pending
+        i = 0
+        while i < len(data):
+            if data[i] != IAC:
+                self.received.append(data[i])
+                i += 1
+                continue
+            if i + 1 >= len(data):
+                break
+            verb = data[i + 1]
+            if verb == IAC:
+                self.received.append(IAC)
+                i += 2
+            elif verb in TELNET_VERBS:
+                if i + 2 >= len(data):
+                    break
+                self.commands.append(bytes(data[i:i + 3]))
+                i += 3
+            elif verb == SB:
+                end = data.find(bytes([IAC, SE]), i + 2)
+                if end < 0:
+                    break
+                self.commands.append(bytes(data[i:end + 2]))
+                i = end + 2
+            else:
+                self.commands.append(bytes(data[i:i + 2]))
+                i += 2
+        del data[:i]
+
+    def read_some(self, timeout, limit=65536):
+        """Takes what arrives within timeout; False once the door has closed the line."""
+        if self.closed:
+            return False
+        ready, _, _ = select.select([self.sock], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            chunk = self.sock.recv(limit)
+        except (ConnectionResetError, OSError):
+            chunk = b""
+        if not chunk:
+            self.closed = True
+            return False
+        self._take(chunk)
+        return True
+
+    def wait_for(self, text, timeout=30, start=0):
+        """Everything received, once text has come after position start."""
+        text = text.encode("cp437") if isinstance(text, str) else text
+        deadline = time.monotonic() + timeout
+        while self.received.find(text, start) < 0:
+            left = deadline - time.monotonic()
+            if left <= 0 or not self.read_some(left):
+                raise AssertionError(f"{text!r} never came; the caller got:\n"
+                                     f"{bytes(self.received[-2000:])!r}")
+        return bytes(self.received)
+
+    def answer(self, prompt, text, timeout=30):
+        """Waits for prompt (after what was already answered), then types a line."""
+        mark = getattr(self, "_mark", 0)
+        self.wait_for(prompt, timeout, mark)
+        self._mark = self.received.find(prompt.encode("cp437"), mark) + len(prompt)
+        self.type_line(text)
+
+    def quiet_for(self, seconds):
+        """Reads until nothing has come for that many seconds; the bytes that came."""
+        before = len(self.received)
+        while self.read_some(seconds):
+            if len(self.received) == before:
+                break
+            before = len(self.received)
+        return bytes(self.received[before:])
+
+    def read_to_end(self, timeout=60):
+        deadline = time.monotonic() + timeout
+        while self.read_some(max(0.0, deadline - time.monotonic())):
+            if time.monotonic() >= deadline:
+                raise AssertionError("the door never closed the line")
+        return bytes(self.received)
+
+    def hang_up(self):
+        self.sock.close()
+        self.closed = True
+
+
+def _faketime_env(env):
+    env["FAKETIME_NO_CACHE"] = "1"
+    env["ASAN_OPTIONS"] = ":".join(
+        filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
+    return env
+
+
+class RemoteRun:
+    """One remote call: the door on a socket pair, the test as the caller."""
+
+    def __init__(self, test, board, wiring="fd", args=None, env=None, start=START, rate=None,
+                 small_buffers=False):
+        self.test = test
+        self.board = board
+        self.work = Path(tempfile.mkdtemp(prefix="regdoor-remote-"))
+        test.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        ours, theirs = socket.socketpair()
+        if small_buffers:
+            # Little room between the two ends, so a slow reader holds the door back.
+            theirs.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+            ours.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        self.caller = Caller(ours, telnet=wiring == "telnet")
+        fd = theirs.fileno()
+        env = _faketime_env({**os.environ, **board.env, "PC_CONSOLE": "none",
+                             "PC_COM1": f"{wiring}:{fd}", **(env or {})})
+        clock = f"@{start}" + (f" x{rate}" if rate else "")
+        self.console = open(self.work / "console.txt", "wb")
+        self.process = subprocess.Popen(
+            ["faketime", "-f", clock, str(REGDOOR), *(board.args if args is None else args)],
+            cwd=board.door_dir, env=env, pass_fds=(fd,), stdin=subprocess.DEVNULL,
+            stdout=self.console, stderr=subprocess.STDOUT)
+        theirs.close()
+        test.addCleanup(self._stop)
+
+    def _stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.console.close()
+        self.caller.hang_up()
+
+    def console_text(self):
+        return (self.work / "console.txt").read_bytes().decode("cp437")
+
+    def wait_exit(self, timeout=90):
+        """The door's exit code; the caller reads on meanwhile (unless hung up), since a
+        caller who stops reading holds the door's output back."""
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None:
+            if time.monotonic() > deadline:
+                raise AssertionError("the door did not end; the caller got:\n"
+                                     f"{bytes(self.caller.received[-2000:])!r}")
+            if not self.caller.read_some(0.05):
+                time.sleep(0.05)
+        return self.process.returncode
+
+
+class HostSimCall:
+    """tools/host_sim.py for one record of a board, with a telnet Caller connected to it."""
+
+    def __init__(self, test, board, record=1, options=()):
+        self.test = test
+        env = _faketime_env({**os.environ, "PC_CONSOLE": "none"})
+        self.process = subprocess.Popen(
+            [sys.executable, str(HOST_SIM), str(board.root), str(record), "--start", START,
+             "--regdoor", str(REGDOOR), *options],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        test.addCleanup(self._stop)
+        first = self.process.stdout.readline().decode()
+        found = re.match(r"host_sim: telnet 127\.0\.0\.1 (\d+)$", first.strip())
+        if not found:
+            raise AssertionError(f"host_sim said: {first!r}")
+        self.port = int(found.group(1))
+
+    def connect(self):
+        caller = Caller(socket.create_connection(("127.0.0.1", self.port)), telnet=True)
+        self.test.addCleanup(caller.hang_up)
+        return caller
+
+    def outcome(self, timeout=90):
+        """The host simulator's report and exit status once the call has ended."""
+        text, _ = self.process.communicate(timeout=timeout)
+        return text.decode("cp437"), self.process.returncode
+
+    def _stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+def read_answers(board):
+    return board.answers.read_bytes() if board.answers.exists() else b""
+
+
+def telnet_client_ready():
+    return shutil.which("telnet") is not None and shutil.which("tmux") is not None
