@@ -14,6 +14,7 @@
 #include "services/carrier_watch.h"
 #include "services/display_files.h"
 #include "services/door_hooks.h"
+#include "services/node_status.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
 #include "session/door_exit.h"
@@ -45,6 +46,7 @@ void init_load_time_state() {
     init_time_limits();
     init_carrier_watch();
     init_status_line();
+    init_node_status();
     init_io_hooks();
     install_door_hooks();
 }
