@@ -120,9 +120,10 @@ class Caller:
 
     def answer(self, prompt, text, timeout=30):
         """Waits for prompt (after what was already answered), then types a line."""
+        prompt = prompt.encode("cp437") if isinstance(prompt, str) else prompt
         mark = getattr(self, "_mark", 0)
         self.wait_for(prompt, timeout, mark)
-        self._mark = self.received.find(prompt.encode("cp437"), mark) + len(prompt)
+        self._mark = self.received.find(prompt, mark) + len(prompt)
         self.type_line(text)
 
     def quiet_for(self, seconds):
