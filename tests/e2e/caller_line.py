@@ -1,0 +1,75 @@
+"""A call with both ends: the sysop at the door's console under tmux (a DoorRun) and the
+caller on a socket on COM1 (a Caller), so that a test can press the sysop's keys and read
+what the caller receives.
+
+tmux starts the door from its own server, which passes no descriptors on. So the door's
+command goes through a stand-in for faketime, first on PATH, that connects to a Unix socket
+the test listens on, puts the connection on descriptor 3 (PC_COM1=fd:3) and runs the real
+faketime with the same arguments."""
+
+import os
+import shutil
+import socket
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from regdoor_harness import DoorRun
+from remote_harness import Caller
+
+LINE_FD = 3
+CONNECT_TIMEOUT = 30
+
+STAND_IN = f"""import os, socket, sys
+line = socket.socket(socket.AF_UNIX)
+line.connect(os.environ.pop("CALLER_LINE_SOCKET"))
+fd = line.detach()
+if fd == {LINE_FD}:
+    os.set_inheritable(fd, True)
+else:
+    os.dup2(fd, {LINE_FD})
+    os.close(fd)
+os.environ["PATH"] = os.environ.pop("CALLER_LINE_PATH")
+os.execvp("faketime", sys.argv)
+"""
+
+
+class ConsoleCall:
+    """run: the door at the console (keys, screen, wait_exit); caller: the far end."""
+
+    def __init__(self, test, board, wiring="fd", env=None):
+        work = Path(tempfile.mkdtemp(prefix="regdoor-line-"))
+        test.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        bin_dir = work / "bin"
+        bin_dir.mkdir()
+        stand_in = bin_dir / "faketime"
+        stand_in.write_text(f"#!{sys.executable}\n{STAND_IN}")
+        stand_in.chmod(0o755)
+        address = str(work / "line")
+        listener = socket.socket(socket.AF_UNIX)
+        listener.bind(address)
+        listener.listen(1)
+        listener.settimeout(CONNECT_TIMEOUT)
+        path = os.environ.get("PATH", "/usr/bin:/bin")
+        self.run = DoorRun(test, board, env={
+            "PC_COM1": f"{wiring}:{LINE_FD}", "CALLER_LINE_SOCKET": address,
+            "CALLER_LINE_PATH": path, "PATH": f"{bin_dir}:{path}", **(env or {})}).start()
+        try:
+            line, _ = listener.accept()
+        finally:
+            listener.close()
+        self.caller = Caller(line, telnet=wiring == "telnet")
+        test.addCleanup(self.caller.hang_up)
+
+    def wait_exit(self, timeout=60):
+        """The door's exit code. The caller reads on meanwhile, as a caller who stops
+        reading holds the door's output back, and then reads up to the hang-up."""
+        deadline = time.monotonic() + timeout
+        while not self.run.rc_file.exists():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the door did not end; screen:\n{self.run.screen()}")
+            self.caller.read_some(0.05)
+        code = self.run.wait_exit(timeout)
+        self.caller.read_to_end(timeout)
+        return code

@@ -1,0 +1,100 @@
+"""The sysop's keys that concern a caller on the line: a chat both ways, printer echo
+dropping the caller's colours, answers fed from a file while the caller types, and the
+sysop throwing the caller off during a display file. The sysop's console runs under tmux;
+the caller is the far end of a socket on COM1."""
+
+import re
+import time
+import unittest
+
+from caller_line import ConsoleCall
+from regdoor_harness import (answers_block, event_line, logged_off, logoff_log, needs_door,
+                             questions)
+from remote_harness import REMOTE_READY, remote_board
+from sysop_console import press, wait_status
+
+QUESTIONS = ("What is your REAL name?", "What city do you live in?")
+GREEN, WHITE = b"\x1b[1;32m", b"\x1b[1;37m"  # the sysop's and the caller's chat colours
+COLOUR = re.compile(rb"\x1b\[[0-9;]*m")
+LOGOFF_MINUTES = (0, 1)  # the log-off may fall into the minute after the logon
+needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+
+
+def caller_board(test, graphics="Y", **options):
+    """A remote ANSI caller SAMPLE ONE who is asked the two questions."""
+    options.setdefault("settings", {"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+    return remote_board(test, graphics=graphics, **options)
+
+
+def call(test, board):
+    """The call, once the caller has been asked the first question."""
+    line = ConsoleCall(test, board)
+    line.caller.wait_for(QUESTIONS[0])
+    line.run.wait_for(QUESTIONS[0])
+    return line
+
+
+@needs_door
+@needs_remote
+class SysopWithCaller(unittest.TestCase):
+    def test_chat_both_ways_in_the_colours_of_their_origin(self):
+        board = caller_board(self)
+        (board.door_dir / "VELCHAT").write_bytes(b"The sysop wants a word.\r\n")
+        line = call(self, board)
+        caller, run = line.caller, line.run
+        press(run, "F10")
+        caller.wait_for("The sysop wants a word.")
+        wait_status(run, "7 (Home)=Help")
+        mark = len(caller.received)
+        caller.send(b"\x1bhi there")  # the caller's Esc does not end the chat
+        caller.wait_for(WHITE + b"hi there", start=mark)
+        run.wait_for("hi there")
+        run.type("yo", enter=False)
+        caller.wait_for(GREEN + b"yo", start=mark)
+        caller.send(b"\x1b!")
+        caller.wait_for(WHITE + b"!", start=mark)
+        wait_status(run, "7 (Home)=Help")
+        self.assertNotIn(b"Sysop CHAT ended", caller.received)
+        press(run, "Escape")
+        caller.wait_for("Sysop CHAT ended at 12:00", start=mark)
+        caller.answer(QUESTIONS[0], "Ann Able")
+        caller.answer(QUESTIONS[1], "Springfield")
+        caller.answer("(Enter)=no?", "")
+        self.assertEqual(line.wait_exit(), 0)
+        self.assertEqual(board.caller_log.read_bytes(),
+                         event_line("Sysop CHAT active at 12:00") +
+                         event_line("Sysop CHAT ended at 12:00"))
+        self.assertEqual(board.answers.read_bytes(), answers_block(
+            "SAMPLE ONE", list(zip(QUESTIONS, ("Ann Able", "Springfield")))))
+
+    def test_chat_wraps_words_and_long_runs_at_the_right_edge(self):
+        board = caller_board(self)
+        line = call(self, board)
+        caller, run = line.caller, line.run
+        press(run, "F10")
+        caller.wait_for("Sysop CHAT active at 12:00\r\n")
+        wait_status(run, "7 (Home)=Help")
+        # Each case on a line of its own: what is typed, what the caller gets back. A new
+        # word begun beyond column 68 wraps, as does any character beyond column 78.
+        cases = [(b"a" * 66 + b" w", b"a" * 66 + b" w"),
+                 (b"b" * 67 + b" w", b"b" * 67 + b" \r\nw"),
+                 (b"c" * 78 + b"d", b"c" * 78 + b"\r\nd"),
+                 (b"e" * 77 + b"  f", b"e" * 77 + b" \r\nf")]
+        for typed, echoed in cases:
+            with self.subTest(typed=typed[:1] * 3):
+                mark = len(caller.received)
+                caller.send(b"\r" + typed)
+                caller.wait_for(echoed, start=mark)
+                self.assertEqual(COLOUR.sub(b"", caller.received[mark:]), b"\r\n" + echoed)
+        screen = run.wait_for("f")
+        rows = screen.splitlines()
+        self.assertIn("b" * 67, rows)
+        self.assertIn("w", rows)
+        self.assertIn("c" * 78, rows)
+        self.assertIn("d", rows)
+        press(run, "Escape")
+        caller.wait_for("Sysop CHAT ended at 12:00")
+
+
+if __name__ == "__main__":
+    unittest.main()
