@@ -31,6 +31,7 @@ def call(test, board):
     line = ConsoleCall(test, board)
     line.caller.wait_for(QUESTIONS[0])
     line.run.wait_for(QUESTIONS[0])
+    line.caller.quiet_for(0.3)  # the whole prompt
     return line
 
 
@@ -47,14 +48,15 @@ class SysopWithCaller(unittest.TestCase):
         wait_status(run, "7 (Home)=Help")
         mark = len(caller.received)
         caller.send(b"\x1bhi there")  # the caller's Esc does not end the chat
-        caller.wait_for(WHITE + b"hi there", start=mark)
         run.wait_for("hi there")
         run.type("yo", enter=False)
-        caller.wait_for(GREEN + b"yo", start=mark)
+        caller.wait_for(b"yo", start=mark)
         caller.send(b"\x1b!")
-        caller.wait_for(WHITE + b"!", start=mark)
+        transcript = WHITE + b"hi there" + GREEN + b"yo" + WHITE + b"!"
+        caller.wait_for(transcript, start=mark)
+        self.assertTrue(caller.received.startswith(transcript, mark), caller.received[mark:])
+        run.wait_for("hi thereyo!")  # the sysop's side
         wait_status(run, "7 (Home)=Help")
-        self.assertNotIn(b"Sysop CHAT ended", caller.received)
         press(run, "Escape")
         caller.wait_for("Sysop CHAT ended at 12:00", start=mark)
         caller.answer(QUESTIONS[0], "Ann Able")
@@ -94,6 +96,74 @@ class SysopWithCaller(unittest.TestCase):
         self.assertIn("d", rows)
         press(run, "Escape")
         caller.wait_for("Sysop CHAT ended at 12:00")
+
+    def test_alt_p_drops_ansi_for_the_rest_of_the_call(self):
+        board = caller_board(self)
+        sys_before = board.pcboard_sys.read_bytes()
+        line = call(self, board)
+        caller, run = line.caller, line.run
+        self.assertRegex(bytes(caller.received), COLOUR)
+        press(run, "M-p")
+        wait_status(run, "()P")
+        press(run, "M-p")  # printing off again gives no colour back
+        wait_status(run, "() ")
+        mark = len(caller.received)
+        caller.answer(QUESTIONS[0], "Ann Able")
+        caller.answer(QUESTIONS[1], "Springfield")
+        caller.answer("(Enter)=no?", "")
+        self.assertEqual(line.wait_exit(), 0)
+        rest = bytes(caller.received[mark:])
+        self.assertIn(b"Springfield", rest)
+        # Only the closing screen's clear-screen, which every caller gets, is left.
+        self.assertEqual(re.findall(rb"\x1b.", rest), [b"\x1b["])
+        self.assertIn(b"\x1b[2J\r\n             Thanks for using", rest)
+        self.assertEqual(board.pcboard_sys.read_bytes(),
+                         sys_before[:11] + b"N" + sys_before[12:])
+
+    def test_alt_i_answers_come_from_the_file_not_the_caller(self):
+        board = caller_board(self)
+        (board.door_dir / "KEYS.TXT").write_bytes(b"From A File\r")
+        line = call(self, board)
+        caller, run = line.caller, line.run
+        press(run, "M-i")
+        caller.wait_for("(Enter)=none? ")
+        mark = len(caller.received)
+        caller.type_line("Caller Words")  # waits until the sysop has answered
+        time.sleep(0.5)
+        run.type("keys.txt")
+        caller.wait_for(QUESTIONS[1], start=mark)
+        caller.answer("(Enter)=no?", "")
+        self.assertEqual(line.wait_exit(), 0)
+        self.assertTrue(caller.received.startswith(b"keys.txt", mark), caller.received[mark:])
+        self.assertEqual(board.answers.read_bytes(), answers_block(
+            "SAMPLE ONE", list(zip(QUESTIONS, ("From A File", "Caller Words")))))
+
+    def test_f8_during_a_display_file_logs_the_caller_off_with_veldump(self):
+        board = caller_board(self, door_config={"PreQuestionsFile": "LONG"},
+                             users=[{"PageLength": 11}])
+        (board.door_dir / "LONG").write_bytes(
+            b"".join(b"line %d\r\n" % n for n in range(1, 40)))
+        (board.door_dir / "VELDUMP").write_bytes(b"Bye now.\r\n")
+        sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
+        line = ConsoleCall(self, board)
+        line.caller.wait_for("(NS)non-stop? ")
+        press(line.run, "F8")
+        self.assertEqual(line.wait_exit(), 0)
+        got = COLOUR.sub(b"", line.caller.received)
+        self.assertIn(b"(60 left) More: (Enter) or (Y)es, (N)o, (NS)non-stop? Bye now.\r\n",
+                      got)
+        self.assertNotIn(b"line 11", got)
+        # The disconnect is logged, not shown; the rest of the run waits for no answer, and
+        # the door shows the minutes used and hangs up.
+        self.assertNotIn(b"Automatic Disconnect Completed!", got)
+        self.assertRegex(got, rb"\r\nMinutes Used: [12]\r\n\r\n$")
+        self.assertEqual(board.answers.read_bytes(),
+                         answers_block("SAMPLE ONE", [(q, "") for q in QUESTIONS]))
+        self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
+        outcomes = [(logged_off(users_before, m),
+                     event_line("Automatic Disconnect Completed!") + logoff_log(m))
+                    for m in LOGOFF_MINUTES]
+        self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()), outcomes)
 
 
 if __name__ == "__main__":
