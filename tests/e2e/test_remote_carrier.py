@@ -41,6 +41,22 @@ class CarrierLost(unittest.TestCase):
                 self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()),
                               outcomes)
 
+    def test_a_hang_up_in_the_middle_of_a_display_file_never_holds_the_door(self):
+        for driver in (OWN_DRIVER, BIOS_DRIVER):
+            with self.subTest(driver=driver):
+                board = remote_board(self, driver=driver,
+                                     door_config={"PreQuestionsFile": "D:\\DOOR\\LONG"},
+                                     settings={"Questions": questions(*QUESTIONS)})
+                (board.door_dir / "LONG").write_bytes(b"A line of a long file.\r\n" * 5000)
+                sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
+                run = RemoteRun(self, board, small_buffers=True)
+                run.caller.wait_for(b"A line of a long file.\r\n" * 50)
+                run.caller.hang_up()
+                self.assertEqual(run.wait_exit(), 0)
+                self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
+                self.assertIn(board.users.read_bytes(),
+                              [logged_off(users_before, m) for m in LOGOFF_MINUTES])
+
     def test_run_mode_r_ends_the_call_without_a_message(self):
         board, users_before = self.hang_up_at_the_second_question(OWN_DRIVER, "R")
         outcomes = [(logged_off(users_before, m), logoff_log(m)) for m in LOGOFF_MINUTES]
