@@ -165,45 +165,45 @@ def _text_bytes(value):
     raise TypeError(f"a text is str or bytes, not {type(value).__name__}")
 
 
-def _encode_field(name, spec, value):
+def _encode_field(name, layout, value):
     try:
-        if spec.kind in ("text", "switch"):
-            if spec.kind == "switch" and isinstance(value, bool):
+        if layout.kind in ("text", "switch"):
+            if layout.kind == "switch" and isinstance(value, bool):
                 value = "-1" if value else " 0"
             text = _text_bytes(value)
-            if len(text) > spec.size:
-                raise ValueError(f"longer than {spec.size} characters")
-            return text.ljust(spec.size, b" ")
-        if spec.kind == "lstring":
+            if len(text) > layout.size:
+                raise ValueError(f"longer than {layout.size} characters")
+            return text.ljust(layout.size, b" ")
+        if layout.kind == "lstring":
             text = _text_bytes(value)
-            if len(text) > spec.size - 1:
-                raise ValueError(f"longer than {spec.size - 1} characters")
-            return (bytes([len(text)]) + text).ljust(spec.size, b"\0")
+            if len(text) > layout.size - 1:
+                raise ValueError(f"longer than {layout.size - 1} characters")
+            return (bytes([len(text)]) + text).ljust(layout.size, b"\0")
         if isinstance(value, (bytes, bytearray)):
-            return _exact(value, spec.size, "raw field")
-        if spec.kind == "mbf":
+            return _exact(value, layout.size, "raw field")
+        if layout.kind == "mbf":
             return encode_mbf_double(value)
-        if spec.kind == "conf":
+        if layout.kind == "conf":
             return conf_flags(value)
         if not isinstance(value, int):
             raise TypeError(f"{name} takes a whole number, not {type(value).__name__}")
-        return struct.pack(_INTEGERS[spec.kind], value)
+        return struct.pack(_INTEGERS[layout.kind], value)
     except (ValueError, struct.error) as error:
         raise ValueError(f"{name}: {value!r}: {error}") from None
 
 
-def _decode_field(spec, raw):
-    if spec.kind in ("text", "switch"):
+def _decode_field(layout, raw):
+    if layout.kind in ("text", "switch"):
         return raw.decode("cp437")
-    if spec.kind == "lstring":
-        if raw[0] > spec.size - 1:
-            raise ValueError(f"length byte {raw[0]} beyond capacity {spec.size - 1}")
+    if layout.kind == "lstring":
+        if raw[0] > layout.size - 1:
+            raise ValueError(f"length byte {raw[0]} beyond capacity {layout.size - 1}")
         return raw[1:1 + raw[0]].decode("cp437")
-    if spec.kind == "mbf":
+    if layout.kind == "mbf":
         return decode_mbf_double(raw)
-    if spec.kind == "conf":
+    if layout.kind == "conf":
         return bytes(raw)
-    return struct.unpack(_INTEGERS[spec.kind], raw)[0]
+    return struct.unpack(_INTEGERS[layout.kind], raw)[0]
 
 
 class Layout:
@@ -225,8 +225,8 @@ class Layout:
         else:
             image = bytearray(_exact(base, self.size, self.name))
         for name, value in values.items():
-            spec = self.fields[name]
-            image[spec.offset:spec.offset + spec.size] = _encode_field(name, spec, value)
+            layout = self.fields[name]
+            image[layout.offset:layout.offset + layout.size] = _encode_field(name, layout, value)
         return image
 
     def read(self, data):
@@ -234,13 +234,13 @@ class Layout:
         data = bytes(data)
         if len(data) < self.size:
             raise ValueError(f"{self.name} needs {self.size} bytes, got {len(data)}")
-        return {name: _decode_field(spec, data[spec.offset:spec.offset + spec.size])
-                for name, spec in self.fields.items()}
+        return {name: _decode_field(layout, data[layout.offset:layout.offset + layout.size])
+                for name, layout in self.fields.items()}
 
     def raw(self, data, name):
         """The bytes of one field."""
-        spec = self.fields[name]
-        return bytes(data[spec.offset:spec.offset + spec.size])
+        layout = self.fields[name]
+        return bytes(data[layout.offset:layout.offset + layout.size])
 
 
 def _apply_patches(image, patches):
@@ -799,11 +799,11 @@ def _split_index(name, prefix, count, first):
     return int(index) - first
 
 
-def _cli_value(spec, text):
+def _cli_value(layout, text):
     """A field value typed on the command line."""
-    if spec.kind in _INTEGERS:
+    if layout.kind in _INTEGERS:
         return int(text, 0)
-    if spec.kind == "mbf":
+    if layout.kind == "mbf":
         return float(text)
     return text
 
