@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cpu.h"
 #include "platform/environment.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -96,8 +97,8 @@ void append_capability(const char* name) {
     leave_length += n;
 }
 
-// Keys without echo or line editing; Ctrl-C stays a signal, Ctrl-S, Ctrl-Q, Ctrl-\ and
-// Ctrl-Z become keys.
+// Keys without echo or line editing; Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-\ and Ctrl-Z become
+// keys (Ctrl-C then acts as the break key).
 void set_key_mode() {
     cbreak();
     noecho();
@@ -107,6 +108,7 @@ void set_key_mode() {
     struct termios mode;
     if (tcgetattr(terminal_fd, &mode) == 0) {
         mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+        mode.c_cc[VINTR] = _POSIX_VDISABLE;
         mode.c_cc[VQUIT] = _POSIX_VDISABLE;
         mode.c_cc[VSUSP] = _POSIX_VDISABLE;
         mode.c_cc[VLNEXT] = _POSIX_VDISABLE;
@@ -188,6 +190,20 @@ bool read_into_pending() {
     return n < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
+// Ctrl-C is the PC's break key: DOS calls interrupt 23h, whose default ends the program.
+// A program that points the vector at a handler of its own keeps running.
+constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t BreakVector = 0x23;
+
+void on_break_key() {
+    const InterruptVector vector = get_interrupt_vector(BreakVector);
+    if (vector.handler == nullptr) {
+        std::raise(SIGINT);
+        return;
+    }
+    vector.handler();
+}
+
 void decode_pending() {
     std::string& pending = terminal().pending;
     while (!pending.empty()) {
@@ -202,7 +218,10 @@ void decode_pending() {
             }
             decoded = decode_key(pending, true);
         }
-        if (decoded.key) push_key(*decoded.key);
+        if (decoded.key) {
+            if (decoded.key->character == CtrlC) on_break_key();
+            push_key(*decoded.key);
+        }
         pending.erase(0, decoded.consumed);
     }
 }

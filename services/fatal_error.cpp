@@ -4,6 +4,7 @@
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "io/text_file.h"
+#include "platform/cpu.h"
 #include "platform/program.h"
 #include "services/caller_log.h"
 #include "services/door_version.h"
@@ -20,6 +21,9 @@ constexpr int PauseSteps = 150;
 constexpr std::int32_t PauseStepMs = 100;
 
 pc::ExitProc PreviousExit = nullptr;
+
+constexpr std::uint8_t BreakVector = 0x23;
+void ignore_break() {}
 
 LString<255> error_header() {
     LString<255> header = today_text();
@@ -74,6 +78,8 @@ void cant_open() {
 }
 
 void install_error_hooks() {
+    // Ctrl-C and Ctrl-Break at the console never stop the door: its break handler returns.
+    pc::set_interrupt_vector(BreakVector, pc::vector_for(ignore_break));
     PreviousExit = pc::exit_proc();
     pc::set_exit_proc(runtime_error_exit);
 }

@@ -47,6 +47,13 @@ class SysopKeys(unittest.TestCase):
             base=sys_before, Printer=True, CallerAlarm=True, SysopNext="X", Graphics="N",
             CreditMinutes=5, MinutesLeft=65))
 
+    def test_ctrl_c_at_the_console_does_not_stop_the_door(self):
+        board = board_for(self)
+        run = start(self, board)
+        press(run, "C-c")
+        finish(self, run)
+        self.assertIn(b"A: Ann\r\n", board.answers.read_bytes())
+
     def test_display_off_blanks_the_local_screen(self):
         run = start(self, board_for(self))
         press(run, "F9")
