@@ -12,22 +12,27 @@ LString<255> AnswersFilePath;
 namespace {
 
 TextFile AnswersFile;
+// The call's block, written in one piece when the questionnaire ends: other nodes append
+// their own blocks to the same file meanwhile.
+std::string Block;
 
 bool to_standard_output() { return AnswersFilePath.empty(); }
 
 void answer_line(std::string_view text) {
     if (to_standard_output()) {
         write_standard_line(text);
-    } else {
-        io_check(write_text_line(AnswersFile, text));
+        return;
     }
+    add_text_line(Block, text);
 }
 
 }  // namespace
 
 void open_answers_file() {
+    Block.clear();
     if (!to_standard_output()) {
-        // Opens at the end, over a Ctrl-Z in the last block, or creates the file.
+        // Opened (or created) now, so that a file the door cannot write ends the run before
+        // the first question.
         assign_text(AnswersFile, AnswersFilePath);
         io_check(append_text(AnswersFile));
     }
@@ -42,5 +47,8 @@ void write_answer_lines(std::string_view question, std::string_view answer) {
 }
 
 void close_answers_text() {
-    if (!to_standard_output()) io_check(close_text(AnswersFile));
+    if (to_standard_output()) return;
+    io_check(write_text_block(AnswersFile, Block));
+    Block.clear();
+    io_check(close_text(AnswersFile));
 }

@@ -4,6 +4,7 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
+#include "platform/host_signals.h"
 #include "support/date_time.h"
 #include "support/session_state.h"
 #include "support/timing.h"
@@ -89,6 +90,8 @@ std::uint8_t wait_for_key() {
         static_cast<std::int16_t>(static_cast<std::uint16_t>(PcboardDat.KeyboardTimeout * 60));
     for (;;) {
         Hooks.check_time_exceeded();
+        // The host's request to end the call goes where carrier loss goes.
+        if (pc::host_stop_pending() != pc::HostStop::None) Hooks.check_carrier();
         if (CallOver) return key_code::CallEnded;
         if (local_key_pressed()) return from_local_keyboard();
         if (LineCount >= Stopped) return key_code::OutputStopped;

@@ -7,6 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/program.h"
 #include "support/dos_file_calls.h"
+#include "support/whole_writes.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ constexpr std::uint8_t ReadOnly = 0;
 constexpr std::uint8_t ReadWrite = 2;
 
 std::uint16_t LastResult = 0;
-// An appended file writes at the end of the file as it stands at each write, so that
-// lines other nodes appended meanwhile survive; only the first write after a Ctrl-Z mark
-// goes where the open put it, over the mark.
-bool seek_before_write(const TextFile& file) {
-    return file.Appending && !file.OverCtrlZ;
+
+void seek_to(std::int16_t handle, std::uint32_t position) {
+    handle_seek(handle, static_cast<std::uint16_t>(position >> 16),
+                static_cast<std::uint16_t>(position), 0);
 }
 
 // After handle_seek_text_end: true when it stopped on a Ctrl-Z mark. The byte itself is
@@ -30,8 +30,24 @@ bool stopped_on_ctrl_z(std::int16_t handle) {
     std::uint32_t at = handle_position();
     std::uint8_t byte = 0;
     bool mark = handle_read(handle, &byte, 1) == 1 && byte == CtrlZ;
-    handle_seek(handle, static_cast<std::uint16_t>(at >> 16), static_cast<std::uint16_t>(at), 0);
+    seek_to(handle, at);
     return mark;
+}
+
+// Whether the handle stands before the file's end (over old padding still to be covered).
+bool before_end(std::int16_t handle) {
+    handle_seek(handle, 0, 0, 1);
+    const std::uint32_t at = handle_position();
+    handle_seek(handle, 0, 0, 2);
+    const bool before = at < handle_position();
+    if (before) seek_to(handle, at);
+    return before;
+}
+
+// Stands the handle on the first Ctrl-Z of the last 128-byte block, or at the end.
+void start_at_text_end(TextFile& file) {
+    handle_seek_text_end(file.Handle);
+    file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);
 }
 
 std::uint16_t done(std::uint16_t result) {
@@ -45,16 +61,19 @@ std::uint16_t dos_failure() {
 }
 
 // One DOS write of bytes (a line is far below the largest count); a short write is a
-// failure.
+// failure. An appended file writes at the end of the file as it stands at each write, so
+// that what other nodes appended meanwhile survives; but from a Ctrl-Z mark on, writes go
+// on where the last one ended until they have covered the old padding, so that none of it
+// is left inside the new text, where DOS readers would stop.
 std::uint16_t put_bytes(TextFile& file, const std::uint8_t* bytes, std::size_t count) {
     constexpr std::size_t Largest = 0xFFFF;
     std::uint16_t result = io_result::Ok;
     while (count > 0 && result == io_result::Ok) {
         std::size_t n = std::min(count, Largest);
-        if (seek_before_write(file)) handle_seek(file.Handle, 0, 0, 2);
+        if (file.Appending && !file.OverCtrlZ) handle_seek(file.Handle, 0, 0, 2);
         handle_write(file.Handle, bytes, static_cast<std::uint16_t>(n));
-        file.OverCtrlZ = false;
         if (short_write()) result = dos_failure();
+        if (file.OverCtrlZ) file.OverCtrlZ = before_end(file.Handle);
         bytes += n;
         count -= n;
     }
@@ -96,10 +115,7 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
         if (file.Handle < 0 && last_dos_error() == pc::dos_error::FileNotFound) {
             file.Handle = handle_open_or_create(name);
         }
-        if (file.Handle >= 0) {
-            handle_seek_text_end(file.Handle);
-            file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);
-        }
+        if (file.Handle >= 0) start_at_text_end(file);
     } else {
         file.Handle = handle_create(name);
     }
@@ -217,6 +233,26 @@ std::uint16_t write_text_line(TextFile& file, std::string_view text) {
     line.append("\r\n");
     file.BufPos = 0;
     return done(put_bytes(file, reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+}
+
+std::uint16_t write_text_block(TextFile& file, std::string_view lines) {
+    if (std::uint16_t bad = check_mode(file, TextMode::Output)) return done(bad);
+    std::string block(reinterpret_cast<const char*>(file.Buffer.data()), file.BufPos);
+    block.append(lines);
+    file.BufPos = 0;
+    lock_for_writing(file.Handle);
+    // The end as it stands now, under the lock: after every block another node has added.
+    start_at_text_end(file);
+    file.OverCtrlZ = true;  // one piece from here, over the mark if there is one
+    std::uint16_t result =
+        put_bytes(file, reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+    handle_unlock(file.Handle);
+    return done(result);
+}
+
+void add_text_line(std::string& lines, std::string_view text) {
+    lines.append(text);
+    lines.append("\r\n");
 }
 
 std::uint16_t text_io_result() {

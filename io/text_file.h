@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/lstring.h"
@@ -63,6 +64,13 @@ bool text_eof(TextFile& file);
 
 [[nodiscard]] std::uint16_t write_text(TextFile& file, std::string_view text);
 [[nodiscard]] std::uint16_t write_text_line(TextFile& file, std::string_view text);
+
+// Writes lines (each ended by CR LF) as one piece at the text end as it stands at that
+// moment, with the file locked meanwhile, so that nothing another node appends to a
+// shared file lands inside them and they follow everything appended before.
+[[nodiscard]] std::uint16_t write_text_block(TextFile& file, std::string_view lines);
+// Adds one line and its CR LF to the lines of a block.
+void add_text_line(std::string& lines, std::string_view text);
 
 // The I/O result of the last text-file operation.
 std::uint16_t text_io_result();

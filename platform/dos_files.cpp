@@ -5,29 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_handles.h"
 #include "platform/dos_sharing.h"
 #include "platform/host_files.h"
 
 namespace pc {
 
 namespace {
-
-enum class HandleKind : std::uint8_t { Closed, Console, Null, File };
-
-struct HandleEntry {
-    HandleKind kind = HandleKind::Closed;
-    int fd = -1;
-    bool reads = false;
-    bool writes = false;
-    // Positioned at the file's end: writes then append at the end as it is at the moment
-    // of the write, so that programs sharing a log never overwrite each other's lines.
-    bool at_end = false;
-};
 
 // Keeps the host's append mode in step with at_end.
 void set_at_end(HandleEntry& entry, bool at_end) {
@@ -38,70 +26,48 @@ void set_at_end(HandleEntry& entry, bool at_end) {
         entry.at_end = at_end;
 }
 
-// DOS gives a process 20 handles; 0 to 2 are the console from the start.
-constexpr std::size_t HandleCount = 20;
-
-std::array<HandleEntry, HandleCount> make_table() {
-    std::array<HandleEntry, HandleCount> table{};
-    for (std::size_t i = 0; i < 3; ++i) table[i] = {HandleKind::Console, -1, true, true};
-    return table;
-}
-std::array<HandleEntry, HandleCount> handles = make_table();
-
-DosResult failure(std::uint16_t code) {
-    return {true, code, 0, 0};
-}
 DosResult success(std::uint16_t ax = 0) {
     return {false, ax, 0, 0};
 }
 
-int free_slot() {
-    for (std::size_t i = 0; i < HandleCount; ++i) {
-        if (handles[i].kind == HandleKind::Closed) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-HandleEntry* entry_of(std::uint16_t handle) {
-    if (handle >= HandleCount || handles[handle].kind == HandleKind::Closed) return nullptr;
-    return &handles[handle];
-}
-
-DosResult install(int slot, HandleEntry entry) {
-    handles[static_cast<std::size_t>(slot)] = entry;
-    return success(static_cast<std::uint16_t>(slot));
-}
-
-HandleKind device_kind(DosDevice device) {
-    return device == DosDevice::Null ? HandleKind::Null : HandleKind::Console;
+DosResult install_device(DosDevice device, bool reads, bool writes) {
+    HandleEntry entry;
+    entry.kind = device == DosDevice::Null ? HandleKind::Null : HandleKind::Console;
+    entry.reads = reads;
+    entry.writes = writes;
+    return install_handle(std::move(entry));
 }
 
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
 // read too where the host allows, since the sharing record needs a readable one.
 DosResult open_host_file(const std::string& path, bool reads, bool writes, std::uint8_t share,
                          bool create) {
-    const int slot = free_slot();
-    if (slot < 0) return failure(dos_error::TooManyOpenFiles);
+    if (!handle_free()) return dos_failure(dos_error::TooManyOpenFiles);
     struct stat info {};
     const bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return failure(dos_error::AccessDenied);
+    if (exists && S_ISDIR(info.st_mode)) return dos_failure(dos_error::AccessDenied);
     const bool read_only = exists && host_read_only(path, info);
-    if (writes && read_only) return failure(dos_error::AccessDenied);
-    if (!exists && !create) return failure(dos_error::FileNotFound);
+    if (writes && read_only) return dos_failure(dos_error::AccessDenied);
+    if (!exists && !create) return dos_failure(dos_error::FileNotFound);
 
     const int common = O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
     int fd = open(path.c_str(), common | (writes ? O_RDWR : O_RDONLY), 0666);
     if (fd < 0 && writes && errno == EACCES) fd = open(path.c_str(), common | O_WRONLY, 0666);
-    if (fd < 0) return failure(dos_error_from_errno(errno));
+    if (fd < 0) return dos_failure(dos_error_from_errno(errno));
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(fd);
-        return failure(dos_error::AccessDenied);
+        return dos_failure(dos_error::AccessDenied);
     }
     if (!take_share_place(fd, {reads, writes, share, read_only})) {
         close(fd);
-        return failure(dos_error::AccessDenied);
+        return dos_failure(dos_error::AccessDenied);
     }
-    return install(slot, {HandleKind::File, fd, reads, writes});
+    HandleEntry entry;
+    entry.kind = HandleKind::File;
+    entry.fd = fd;
+    entry.reads = reads;
+    entry.writes = writes;
+    return install_handle(std::move(entry));
 }
 
 }  // namespace
@@ -116,17 +82,13 @@ DosResult open_name(std::string_view name, std::uint8_t mode, bool create) {
     const std::uint8_t access = mode & 0x07;
     const std::uint8_t share = mode & 0x70;
     if (access > open_mode::ReadWrite || share > open_mode::DenyNone) {
-        return failure(dos_error::InvalidAccess);
+        return dos_failure(dos_error::InvalidAccess);
     }
     const HostPath where = resolve_dos_name(name);
-    if (where.error != 0) return failure(where.error);
+    if (where.error != 0) return dos_failure(where.error);
     const bool reads = access != open_mode::Write;
     const bool writes = access != open_mode::Read;
-    if (where.device != DosDevice::None) {
-        const int slot = free_slot();
-        if (slot < 0) return failure(dos_error::TooManyOpenFiles);
-        return install(slot, {device_kind(where.device), -1, reads, writes});
-    }
+    if (where.device != DosDevice::None) return install_device(where.device, reads, writes);
     return open_host_file(where.path, reads, writes, share, create);
 }
 
@@ -142,16 +104,12 @@ DosResult dos_open_or_create(std::string_view name, std::uint8_t mode) {
 
 DosResult dos_create(std::string_view name, std::uint16_t attributes) {
     const HostPath where = resolve_dos_name(name);
-    if (where.error != 0) return failure(where.error);
-    if (where.device != DosDevice::None) {
-        const int slot = free_slot();
-        if (slot < 0) return failure(dos_error::TooManyOpenFiles);
-        return install(slot, {device_kind(where.device), -1, true, true});
-    }
+    if (where.error != 0) return dos_failure(where.error);
+    if (where.device != DosDevice::None) return install_device(where.device, true, true);
     const DosResult opened = open_host_file(where.path, true, true, open_mode::Compatibility, true);
     if (opened.failed) return opened;
     // Truncate only once the file is ours, so a file another program holds keeps its data.
-    const int fd = handles[opened.ax].fd;
+    const int fd = handle_entry(opened.ax)->fd;
     const bool emptied = ftruncate(fd, 0) == 0;
     struct stat info {};
     if (emptied && (attributes & attribute::ReadOnly) != 0 && fstat(fd, &info) == 0) {
@@ -160,23 +118,28 @@ DosResult dos_create(std::string_view name, std::uint16_t attributes) {
     if (!emptied) {
         const std::uint16_t code = dos_error_from_errno(errno);
         dos_close(opened.ax);
-        return failure(code);
+        return dos_failure(code);
     }
     return opened;
 }
 
 DosResult dos_close(std::uint16_t handle) {
-    HandleEntry* entry = entry_of(handle);
-    if (entry == nullptr) return failure(dos_error::InvalidHandle);
-    if (entry->kind == HandleKind::File) close(entry->fd);
-    *entry = HandleEntry{};
+    HandleEntry* entry = handle_entry(handle);
+    if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);
+    // A new file closed before it was put in place is thrown away.
+    if (!entry->temp_path.empty()) unlink(entry->temp_path.c_str());
+    // The host may report only at close that data never reached the disk.
+    const bool lost = entry->kind == HandleKind::File && close(entry->fd) != 0 && errno != EINTR;
+    const int error = errno;
+    release_handle(handle);
+    if (lost) return dos_failure(dos_error_from_errno(error, dos_error::WriteFault));
     return success();
 }
 
 DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count) {
-    HandleEntry* entry = entry_of(handle);
-    if (entry == nullptr) return failure(dos_error::InvalidHandle);
-    if (!entry->reads) return failure(dos_error::AccessDenied);
+    HandleEntry* entry = handle_entry(handle);
+    if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);
+    if (!entry->reads) return dos_failure(dos_error::AccessDenied);
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     switch (entry->kind) {
         case HandleKind::Console:
@@ -194,7 +157,7 @@ DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count) {
         if (got < 0) {
             if (errno == EINTR) continue;
             if (done > 0) break;
-            return failure(dos_error_from_errno(errno, dos_error::ReadFault));
+            return dos_failure(dos_error_from_errno(errno, dos_error::ReadFault));
         }
         done += static_cast<std::size_t>(got);
     }
@@ -204,9 +167,9 @@ DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count) {
 }
 
 DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
-    HandleEntry* entry = entry_of(handle);
-    if (entry == nullptr) return failure(dos_error::InvalidHandle);
-    if (!entry->writes) return failure(dos_error::AccessDenied);
+    HandleEntry* entry = handle_entry(handle);
+    if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);
+    if (!entry->writes) return dos_failure(dos_error::AccessDenied);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     switch (entry->kind) {
         case HandleKind::Console:
@@ -222,7 +185,7 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
         // Writing nothing sets the file's end at the current position, as DOS does.
         const off_t here = lseek(entry->fd, 0, SEEK_CUR);
         if (here < 0 || ftruncate(entry->fd, here) != 0) {
-            return failure(dos_error_from_errno(errno, dos_error::WriteFault));
+            return dos_failure(dos_error_from_errno(errno, dos_error::WriteFault));
         }
         return success(0);
     }
@@ -233,7 +196,7 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
             if (errno == EINTR) continue;
             // A full disk is a short count, not an error: the caller compares counts.
             if (done > 0 || errno == ENOSPC || errno == EFBIG) break;
-            return failure(dos_error_from_errno(errno, dos_error::WriteFault));
+            return dos_failure(dos_error_from_errno(errno, dos_error::WriteFault));
         }
         done += static_cast<std::size_t>(put);
     }
@@ -241,9 +204,9 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
 }
 
 DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offset) {
-    HandleEntry* entry = entry_of(handle);
-    if (entry == nullptr) return failure(dos_error::InvalidHandle);
-    if (method > 2) return failure(dos_error::InvalidFunction);
+    HandleEntry* entry = handle_entry(handle);
+    if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);
+    if (method > 2) return dos_failure(dos_error::InvalidFunction);
     if (entry->kind != HandleKind::File) return success(0);
     // The end as this seek finds it; a program appending meanwhile moves it further.
     struct stat info {};
@@ -251,13 +214,13 @@ DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offs
     std::int64_t target = offset;
     if (method != 0) {
         const off_t base = lseek(entry->fd, 0, method == 1 ? SEEK_CUR : SEEK_END);
-        if (base < 0) return failure(dos_error_from_errno(errno));
+        if (base < 0) return dos_failure(dos_error_from_errno(errno));
         // From the current position or the end the offset is signed, as in CX:DX.
         target = static_cast<std::int64_t>(base) + static_cast<std::int32_t>(offset);
     }
-    if (target < 0 || target > 0xFFFFFFFFLL) return failure(dos_error::SeekError);
+    if (target < 0 || target > 0xFFFFFFFFLL) return dos_failure(dos_error::SeekError);
     if (lseek(entry->fd, static_cast<off_t>(target), SEEK_SET) < 0) {
-        return failure(dos_error_from_errno(errno));
+        return dos_failure(dos_error_from_errno(errno));
     }
     set_at_end(*entry, target == end || (method == 2 && offset == 0));
     DosResult result = success(static_cast<std::uint16_t>(target & 0xFFFF));

@@ -37,6 +37,7 @@ constexpr std::uint16_t SeekError = 25;
 constexpr std::uint16_t WriteFault = 29;
 constexpr std::uint16_t ReadFault = 30;
 constexpr std::uint16_t SharingViolation = 32;
+constexpr std::uint16_t LockViolation = 33;
 }  // namespace dos_error
 
 // Open mode byte (AL of 3Dh): access in bits 0-2, sharing in bits 4-6.
@@ -76,6 +77,24 @@ DosResult dos_delete(std::string_view name);                                    
 // 42h: method 0 from start, 1 from current, 2 from end; dx:ax = new position.
 DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offset);
 DosResult dos_rename(std::string_view from, std::string_view to);  // 56h
+
+// 5Ch: locks (or unlocks) length bytes from offset; a region that another open holds
+// locked is refused with error 33. As under DOS, a program locks to keep other lockers
+// out while it works; on this PC the locks do not stop plain reads and writes.
+DosResult dos_lock(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
+DosResult dos_unlock(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
+
+// A file written whole, the PC's own service (DOS has none): a new file without a name yet,
+// in the directory of name, whose bytes nobody sees until dos_commit_unnamed gives it the
+// name in one step. Other programs, and the disk after a crash at any moment, have the old
+// file or the new one, never a part of either; closing the handle instead throws the new
+// file away. A name that is a link renews the file it points to.
+DosResult dos_create_unnamed(std::string_view name);  // ax = handle
+// Puts the new file on the disk and in place, then closes the handle (in every case). With
+// replace an existing file under the name gives way (its permissions and owner go over to
+// the new one; a read-only file refuses with error 5); without it the name must be free
+// (error 5 when something has it meanwhile).
+DosResult dos_commit_unnamed(std::uint16_t handle, bool replace);
 
 // The disk transfer area of a directory search.
 struct FindData {

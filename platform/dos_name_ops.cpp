@@ -7,15 +7,12 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_handles.h"
 #include "platform/host_files.h"
 
 namespace pc {
 
 namespace {
-
-DosResult failure(std::uint16_t code) {
-    return {true, code, 0, 0};
-}
 
 // The file a name-changing call may act on: it exists, is a plain file and is not a device.
 std::uint16_t check_file(const HostPath& where) {
@@ -35,22 +32,22 @@ std::string directory_of(const std::string& path) {
 
 DosResult dos_delete(std::string_view name) {
     const HostPath where = resolve_dos_name(name);
-    if (const std::uint16_t error = check_file(where); error != 0) return failure(error);
+    if (const std::uint16_t error = check_file(where); error != 0) return dos_failure(error);
     struct stat info {};
     // DOS refuses to delete a read-only file.
     if (stat(where.path.c_str(), &info) == 0 && host_read_only(where.path, info)) {
-        return failure(dos_error::AccessDenied);
+        return dos_failure(dos_error::AccessDenied);
     }
-    if (unlink(where.path.c_str()) != 0) return failure(dos_error_from_errno(errno));
+    if (unlink(where.path.c_str()) != 0) return dos_failure(dos_error_from_errno(errno));
     return {};
 }
 
 DosResult dos_rename(std::string_view from, std::string_view to) {
     const HostPath source = resolve_dos_name(from);
-    if (const std::uint16_t error = check_file(source); error != 0) return failure(error);
+    if (const std::uint16_t error = check_file(source); error != 0) return dos_failure(error);
     HostPath target = resolve_dos_name(to);
-    if (target.error != 0) return failure(target.error);
-    if (target.device != DosDevice::None) return failure(dos_error::AccessDenied);
+    if (target.error != 0) return dos_failure(target.error);
+    if (target.device != DosDevice::None) return dos_failure(dos_error::AccessDenied);
     if (target.path == source.path) {
         // Only the case changes: the name as given, in the same directory.
         std::string_view given = to.substr(0, to.find('\0'));
@@ -58,10 +55,10 @@ DosResult dos_rename(std::string_view from, std::string_view to) {
         target.path = directory_of(source.path) + std::string(given);
     } else {
         struct stat info {};
-        if (lstat(target.path.c_str(), &info) == 0) return failure(dos_error::AccessDenied);
+        if (lstat(target.path.c_str(), &info) == 0) return dos_failure(dos_error::AccessDenied);
     }
     if (std::rename(source.path.c_str(), target.path.c_str()) != 0) {
-        return failure(dos_error_from_errno(errno));
+        return dos_failure(dos_error_from_errno(errno));
     }
     return {};
 }

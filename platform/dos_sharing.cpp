@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -20,6 +22,9 @@ constexpr off_t WriteAccess = 1;
 constexpr off_t DenyReadMark = 2;
 constexpr off_t DenyWriteMark = 3;
 constexpr off_t SharingMode = 4;  // any open that is not in compatibility mode
+// Held alone by the open that is taking its place, so that opens at the same moment are
+// judged one after the other and the first one wins, as with DOS's own arbiter.
+constexpr off_t Arbiter = 8;
 // Compatibility opens mark one byte per process: they share only with their own process.
 constexpr off_t CompatBase = 16;
 constexpr off_t PidLimit = off_t{1} << 22;
@@ -45,6 +50,49 @@ bool held_elsewhere(int fd, off_t marker, off_t length = 1) {
     return lock.l_type != F_UNLCK;
 }
 
+// The arbiter's turn, waited for a millisecond at a time: another open holds it only for
+// the few calls of its own judgement. One that never lets go (a program stopped half-way)
+// costs a refusal after about two seconds, which the caller may retry.
+class ArbiterTurn {
+  public:
+    explicit ArbiterTurn(int fd) : fd_(fd) {
+        constexpr int Tries = 2000;
+        constexpr timespec Pause{0, 1'000'000};
+        for (int i = 0; i < Tries; ++i) {
+            if (lock(F_WRLCK)) {
+                state_ = State::Held;
+                return;
+            }
+            if (errno != EAGAIN && errno != EACCES) {
+                state_ = State::NoLocks;
+                return;
+            }
+            nanosleep(&Pause, nullptr);
+        }
+    }
+    ~ArbiterTurn() {
+        if (state_ == State::Held) lock(F_UNLCK);
+    }
+    ArbiterTurn(const ArbiterTurn&) = delete;
+    ArbiterTurn& operator=(const ArbiterTurn&) = delete;
+
+    bool refused() const { return state_ == State::Busy; }
+
+  private:
+    bool lock(short type) const {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = MarkerBase + Arbiter;
+        lock.l_len = 1;
+        return fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+
+    enum class State : std::uint8_t { Busy, Held, NoLocks };
+    int fd_;
+    State state_ = State::Busy;
+};
+
 }  // namespace
 
 bool take_share_place(int fd, const ShareRequest& request) {
@@ -61,6 +109,8 @@ bool take_share_place(int fd, const ShareRequest& request) {
     const bool denies_write = mode == open_mode::DenyAll || mode == open_mode::DenyWrite;
     const off_t own = CompatBase + getpid();
 
+    const ArbiterTurn turn(fd);
+    if (turn.refused()) return false;
     std::vector<off_t> marks;
     if (request.reads) marks.push_back(ReadAccess);
     if (request.writes) marks.push_back(WriteAccess);

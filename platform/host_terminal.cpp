@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/cpu.h"
 #include "platform/environment.h"
+#include "platform/host_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/multitasker.h"
@@ -57,18 +58,14 @@ Terminal& terminal() {
     return t;
 }
 
+// Runs inside a signal handler: plain calls on plain statics only.
 void give_back_now() {
+    if (!taken_over) return;
     tcsetattr(terminal_fd, TCSANOW, &normal_mode);
     if (leave_length > 0) {
         ssize_t ignored = write(terminal_fd, leave_sequence.data(), leave_length);
         (void)ignored;
     }
-}
-
-void on_ending_signal(int signal_number) {
-    if (taken_over) give_back_now();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);  // delivered when the handler returns
 }
 
 void on_resize(int) {
@@ -79,13 +76,22 @@ void on_resize(int) {
 }
 
 void install_handlers() {
+    on_sudden_end(give_back_now);
+    install_ending_signals();
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = on_ending_signal;
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
     action.sa_handler = on_resize;
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, nullptr);
+}
+
+// The terminal hung up (the sysop's connection is gone): nothing more is drawn on it or
+// read from it, and the host hears of it as a hang-up.
+void lose_terminal() {
+    remove_wake_source(terminal_fd);
+    remove_wake_source(resize_pipe[0]);
+    taken_over = 0;
+    host_hang_up();
 }
 
 void append_capability(const char* name) {
@@ -213,8 +219,8 @@ void decode_pending() {
                 terminal_fd, POLLIN, 0
             };
             if (poll(&more, 1, EscWaitMs) > 0) {
-                if (!read_into_pending()) std::raise(SIGHUP);
-                continue;
+                if (read_into_pending()) continue;
+                lose_terminal();
             }
             decoded = decode_key(pending, true);
         }
@@ -344,7 +350,7 @@ void host_terminal_wait(int timeout_ms) {
     if (poll(fds, 2, timeout_ms) <= 0) return;
     if (fds[1].revents & POLLIN) redraw_after_resize();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!read_into_pending()) std::raise(SIGHUP);
+        if (!read_into_pending()) return lose_terminal();
         decode_pending();
     }
 }

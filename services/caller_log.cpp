@@ -1,5 +1,7 @@
 #include "services/caller_log.h"
 
+#include <string>
+
 #include "io/colour_codes.h"
 #include "io/output_path.h"
 #include "io/text_file.h"
@@ -28,8 +30,11 @@ void write_log_line(std::string_view text) {
     TextFile log;
     assign_text(log, name);
     if (append_text(log) != io_result::Ok) return;
-    // A lost line is dropped silently: the call goes on.
-    (void)write_text_line(log, pad_right(line, LogLineWidth));
+    // A lost line is dropped silently: the call goes on. Whole, after every line that
+    // other nodes sharing the log have written.
+    std::string lines;
+    add_text_line(lines, pad_right(line, LogLineWidth));
+    (void)write_text_block(log, lines);
     (void)close_text(log);
 }
 

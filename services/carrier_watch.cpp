@@ -3,8 +3,10 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
+#include "platform/host_signals.h"
 #include "services/caller_log.h"
 #include "services/reentry_guard.h"
+#include "services/sysop_keys.h"
 #include "support/date_time.h"
 #include "support/saved_text.h"
 #include "support/session_state.h"
@@ -22,6 +24,28 @@ constexpr char LineFeed = 10;
 
 bool CheckingCarrier = false;
 
+void carrier_lost() {
+    if (RunMode == '-' || RunMode == 'N') {
+        newline();
+        log_event("Carrier Lost ...", true);
+    }
+    CallOver = true;
+}
+
+// The host ends the call: its hang-up (SIGHUP, the line or the console gone) is a carrier
+// loss that needs no grace, its stop (SIGTERM) the sysop's log-off. True when it asked.
+bool end_call_for_host() {
+    const pc::HostStop stop = pc::take_host_stop();
+    if (stop == pc::HostStop::None) return false;
+    if (CallOver) return true;  // already ending
+    if (stop == pc::HostStop::HangUp) {
+        carrier_lost();
+    } else {
+        disconnect_caller();
+    }
+    return true;
+}
+
 }  // namespace
 
 void init_carrier_watch() {
@@ -31,14 +55,11 @@ void init_carrier_watch() {
 void check_carrier() {
     if (CheckingCarrier) return;
     ReentryGuard guard(CheckingCarrier);
+    if (end_call_for_host()) return;
     if (LocalSession || com_carrier() || CallOver || CallLoggedOff) return;
     pause_ms(CarrierGraceMs);
     if (com_carrier()) return;
-    if (RunMode == '-' || RunMode == 'N') {
-        newline();
-        log_event("Carrier Lost ...", true);
-    }
-    CallOver = true;
+    carrier_lost();
 }
 
 void keyboard_time_expired() {

@@ -4,7 +4,8 @@
 // lose and no modem to hang up.
 void init_carrier_watch();
 
-// A carrier drop of two seconds or more ends the call.
+// A carrier drop of two seconds or more ends the call; so does the host's hang-up or stop
+// request (pc::take_host_stop), looked at first and whatever the session.
 void check_carrier();
 // The key wait's inactivity limit was reached.
 void keyboard_time_expired();

@@ -1,5 +1,7 @@
 #include "services/fatal_error.h"
 
+#include <string>
+
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
@@ -42,8 +44,11 @@ void write_error_file(std::string_view header, std::string_view text) {
     if (append_text(errors) != io_result::Ok) return;
     LString<255> line = " ";
     line += text;
-    (void)write_text_line(errors, header);
-    (void)write_text_line(errors, line);
+    // Nodes started in the same directory share the file: the two lines go in one piece.
+    std::string lines;
+    add_text_line(lines, header);
+    add_text_line(lines, line);
+    (void)write_text_block(errors, lines);
     (void)close_text(errors);
 }
 

@@ -74,11 +74,6 @@ void toggle_printer_echo() {
     PcboardSys.set_u8(pcbsys::Graphics, 'N');
 }
 
-void disconnect_caller() {
-    log_event("Automatic Disconnect Completed!", false);
-    show_file("VELDUMP");
-    CallOver = true;
-}
 
 // The macro is typed as if on the local keyboard.
 void type_sysop_macro(std::uint8_t scan) {
@@ -128,6 +123,12 @@ void act_on(std::uint8_t scan) {
 }
 
 }  // namespace
+
+void disconnect_caller() {
+    log_event("Automatic Disconnect Completed!", false);
+    show_file("VELDUMP");
+    CallOver = true;
+}
 
 void read_sysop_key() {
     sysop_key(read_local_key());

@@ -9,3 +9,5 @@ void read_sysop_key();
 // Acts on the key, then redraws the status line: Home, PgUp and PgDn choose the help,
 // conference and caller-details layouts, every other key the normal one.
 void sysop_key(std::uint8_t scan);
+// The sysop's log-off (F8): logged, VELDUMP shown, the call over.
+void disconnect_caller();

@@ -2,14 +2,12 @@
 
 #include "session/pcboard_sys.h"
 #include "session/start_up.h"
-#include "support/dos_file_calls.h"
 #include "support/session_state.h"
+#include "support/whole_writes.h"
 
 void write_pcboard_sys() {
-    std::int16_t handle = handle_create(PcboardSysPath);
-    if (handle == -1) return;  // reported; PCBoard finds the file as it was
-    handle_write(handle, PcboardSys.bytes.data(), pcbsys::Size);
-    handle_close(handle);
+    // Whole or not at all: PCBoard finds the old file after any failure (reported).
+    write_file_whole(PcboardSysPath, PcboardSys.bytes.data(), pcbsys::Size);
 }
 
 void write_pcboard_sys_logged_off() {

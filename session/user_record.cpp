@@ -2,6 +2,7 @@
 
 #include "services/fatal_error.h"
 #include "support/dos_file_calls.h"
+#include "support/whole_writes.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ std::int16_t open_users() {
     return handle_open(saved_text_view(PcboardDat.UsersPath), 2);
 }
 
-void seek_record(std::int16_t handle, std::uint16_t number) {
-    // 16-bit, as PCBoard counts: record 0 seeks to record 65535, far beyond the end.
-    handle_seek_record(handle, static_cast<std::uint16_t>(number - 1), userrec::Size, 0);
+// 16-bit, as PCBoard counts: record 0 is record 65535, far beyond the end.
+std::uint16_t record_index(std::uint16_t number) {
+    return static_cast<std::uint16_t>(number - 1);
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ void seek_record(std::int16_t handle, std::uint16_t number) {
 void load_user_record(UserRecordImage& buffer, std::uint16_t number) {
     std::int16_t handle = open_users();
     if (handle == -1) cant_open();
-    seek_record(handle, number);
+    handle_seek_record(handle, record_index(number), userrec::Size, 0);
     std::int32_t count = handle_read(handle, buffer.bytes.data(), userrec::Size);
     handle_close(handle);
     if (count != userrec::Size) report_error("Error reading USER record");
@@ -31,7 +32,9 @@ void save_user_record(const UserRecordImage& buffer, std::uint16_t number) {
     if (number == 0 || number > HighestRecord) return;
     std::int16_t handle = open_users();
     if (handle == -1) return;
-    seek_record(handle, number);
-    handle_write(handle, buffer.bytes.data(), userrec::Size);
+    // In place, as other nodes write their callers' records meanwhile; a write the disk
+    // does not take whole gives the record its old bytes back.
+    handle_write_whole(handle, std::uint32_t{record_index(number)} * userrec::Size,
+                       buffer.bytes.data(), userrec::Size);
     handle_close(handle);
 }

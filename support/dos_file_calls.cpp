@@ -14,6 +14,7 @@ constexpr int OpenTries = 5;
 constexpr std::uint32_t OpenRetryMs = 3000;
 constexpr std::uint32_t MsPerTick = 55;
 constexpr std::uint16_t AllAttributes = 0x3F;
+constexpr std::uint32_t WholeFile = 0xFFFFFFFF;  // every byte a DOS file can have
 
 LString<64> CurrentName;
 
@@ -92,12 +93,11 @@ void report_dos_error(std::string_view operation) {
     Last.result = 0xFFFF;
 }
 
-std::int16_t handle_open(std::string_view name, std::uint8_t access) {
+std::int16_t handle_open(std::string_view name, std::uint8_t access, std::uint8_t share) {
     for (int attempt = 1; attempt <= OpenTries; ++attempt) {
         std::uint8_t mode = access;
-        // Deny-none sharing lets the other nodes keep the file open too.
-        if ((pc::dos_version() & 0xFF) >= 3)
-            mode = static_cast<std::uint8_t>(mode + pc::open_mode::DenyNone);
+        // Sharing modes came with DOS 3; deny-none lets the other nodes keep the file open.
+        if ((pc::dos_version() & 0xFF) >= 3) mode = static_cast<std::uint8_t>(mode + share);
         keep(pc::dos_open(take_name(name), mode));
         if (!Last.failed) return static_cast<std::int16_t>(Last.result);
         if (Last.error == pc::dos_error::FileNotFound) return -1;  // optional files are normal
@@ -111,6 +111,34 @@ std::int16_t handle_create(std::string_view name) {
     keep(pc::dos_create(take_name(name), 0));
     report_dos_error("CREAT");
     return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+}
+
+std::int16_t handle_rewrite(std::string_view name) {
+    keep(pc::dos_open(take_name(name), pc::open_mode::ReadWrite | pc::open_mode::DenyNone));
+    if (Last.failed && Last.error == pc::dos_error::FileNotFound) return -1;
+    report_dos_error("CREAT");
+    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+}
+
+std::int16_t handle_create_unnamed(std::string_view name) {
+    keep(pc::dos_create_unnamed(take_name(name)));
+    report_dos_error("CREAT");
+    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+}
+
+bool handle_commit(std::int16_t handle, bool replace) {
+    keep(pc::dos_commit_unnamed(static_cast<std::uint16_t>(handle), replace));
+    report_dos_error("CREAT");
+    return !Last.failed;
+}
+
+bool handle_lock(std::int16_t handle) {
+    keep(pc::dos_lock(static_cast<std::uint16_t>(handle), 0, WholeFile));
+    return !Last.failed;
+}
+
+void handle_unlock(std::int16_t handle) {
+    keep(pc::dos_unlock(static_cast<std::uint16_t>(handle), 0, WholeFile));
 }
 
 std::int16_t handle_open_or_create(std::string_view name) {

@@ -4,14 +4,29 @@
 #include <string_view>
 
 #include "common/lstring.h"
+#include "platform/dos_files.h"
 
 // The name most recently given to a name-taking call (after the name rule); reports show it.
 const LString<64>& current_file_name();
 // True when the last handle_write wrote fewer bytes than asked.
 bool short_write();
 
-std::int16_t handle_open(std::string_view name, std::uint8_t access);  // 0 read, 1 write, 2 both
+// Access 0 read, 1 write, 2 both; shared with other programs as the share mode says (DOS
+// 3 and later), deny-none unless told.
+std::int16_t handle_open(std::string_view name, std::uint8_t access,
+                         std::uint8_t share = pc::open_mode::DenyNone);
 std::int16_t handle_create(std::string_view name);
+// Opens an existing file to write it anew in place: read/write, deny-none, one try, since
+// it stands in for a create; a failure other than a missing file is reported as "CREAT".
+std::int16_t handle_rewrite(std::string_view name);
+// A new file written whole (see pc::dos_create_unnamed): nobody sees it until
+// handle_commit gives it the name. Both report as "CREAT"; the commit closes the handle.
+std::int16_t handle_create_unnamed(std::string_view name);
+bool handle_commit(std::int16_t handle, bool replace);
+// One try at locking the whole file (or unlocking it); false while another program holds a
+// lock on it, with last_dos_error() 33. Not reported: the caller waits and tries again.
+bool handle_lock(std::int16_t handle);
+void handle_unlock(std::int16_t handle);
 // Opens for reading and writing in deny-none sharing, creating the file when it is missing;
 // reports as "CREAT".
 std::int16_t handle_open_or_create(std::string_view name);

@@ -11,7 +11,7 @@ bool recfile_failed = false;
 namespace {
 
 constexpr std::uint16_t LargestBuffer = 65024;  // FE00h
-constexpr std::uint8_t ReadWrite = 2;
+constexpr std::uint8_t ReadOnly = 0;  // the files are only read: a read-only one serves too
 
 void fill_buffer(RecordFile& file) {
     std::int32_t got = handle_read(file.handle, file.buffer, file.buffer_size);
@@ -49,7 +49,7 @@ void recfile_open(RecordFile& file, std::string_view name, std::uint16_t capacit
     file.record_size = record_size;
     file.buffer_size = static_cast<std::uint16_t>(file.capacity * record_size);
     file.backward = true;
-    file.handle = handle_open(name, ReadWrite);
+    file.handle = handle_open(name, ReadOnly);
     recfile_failed = file.handle == -1;
     if (!recfile_failed) dos_getmem(file.buffer, file.buffer_size);
 }

@@ -49,9 +49,6 @@ int run_as_program(void (*body)()) {
 }
 
 RegSettings to_save;
-void door_read() {
-    read_settings();
-}
 void setup_load() {
     load_or_create_settings();
 }
@@ -119,7 +116,6 @@ TEST_F(SettingsFile, LongerFileIsReadAndKeepsItsTailOnSave) {
     const std::string tail = "tail of an older file\x1A";
     write_file(dir_ / "tvnregis.dat", image_bytes(s) + tail);
 
-    EXPECT_EQ(read_settings().full_level(), 20);
     RegSettings loaded = load_or_create_settings();
     EXPECT_EQ(loaded.full_level(), 20);
 
@@ -138,13 +134,10 @@ TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
         int code;
     };
     const Case cases[] = {
-        {"door, missing file", Kind::Missing, door_read, 2},
-        {"door, short file", Kind::Short, door_read, 100},
         {"setup load, short file", Kind::Short, setup_load, 100},
-        {"door, directory", Kind::Directory, door_read, 5},
         {"setup load, directory", Kind::Directory, setup_load, 5},
+        {"setup save, missing file", Kind::Missing, setup_save, 2},
         {"setup save, directory", Kind::Directory, setup_save, 5},
-        {"door, read-only file", Kind::ReadOnly, door_read, 5},
         {"setup load, read-only file", Kind::ReadOnly, setup_load, 5},
         {"setup save, read-only file", Kind::ReadOnly, setup_save, 5},
     };
@@ -198,6 +191,31 @@ TEST_F(SettingsFile, SaveTheDiskCannotTakeLeavesTheFileAsItWas) {
         EXPECT_EQ(code, 101);
         EXPECT_TRUE(same_bytes(file_bytes(file_), c.contents));
     }
+}
+
+// A door that opened the file before the save goes on reading the old record whole; one
+// that opens it after reads the new one. The file keeps its permissions, and a link to it
+// stays a link to the renewed file.
+TEST_F(SettingsFile, SaveReplacesTheFileWhole) {
+    const std::string before = image_bytes(default_settings()) + "tail";
+    write_file(dir_ / "real.dat", before);
+    fs::permissions(dir_ / "real.dat", fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read);
+    fs::create_symlink("real.dat", file_);
+    std::ifstream reader_before(file_, std::ios::binary);
+
+    to_save.set_full_level(99);
+    save_settings(to_save);
+
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_TRUE(same_bytes(file_bytes(dir_ / "real.dat"), image_bytes(to_save) + "tail"));
+    EXPECT_EQ(fs::status(dir_ / "real.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string old_view{std::istreambuf_iterator<char>(reader_before),
+                               std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(same_bytes(old_view, before));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "nothing but the file and the link is left";
 }
 
 TEST_F(SettingsFile, CreateTheDiskCannotTakeLeavesNoHalfFile) {

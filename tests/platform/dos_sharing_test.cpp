@@ -1,7 +1,14 @@
 // The DOS sharing table: a second open of a file is allowed or denied by the first one's
 // access and share mode, within one program and from another program.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
 
 #include "platform/dos_files.h"
 #include "tests/platform/file_holder.h"
@@ -121,6 +128,48 @@ TEST_F(DosSharing, ReadingAReadOnlyFileInCompatibilityModeSharesAsDenyWrite) {
     const pc::DosResult reader = pc::dos_open("SHARED.DAT", DenyWrite | Read);
     EXPECT_FALSE(reader.failed);
     pc::dos_close(reader.ax);
+}
+
+// Programs that open at the same moment are judged one after the other: of opens that
+// exclude each other the first wins and the rest are refused, never all of them.
+TEST_F(DosSharing, OfProgramsOpeningAtTheSameMomentTheFirstWins) {
+    constexpr int Programs = 8;
+    constexpr int Rounds = 40;
+    // A flag in memory shared with the programs: they wait for it spinning, so that they
+    // all go at once.
+    auto* start = static_cast<std::atomic<int>*>(mmap(nullptr, sizeof(std::atomic<int>),
+                                                      PROT_READ | PROT_WRITE,
+                                                      MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(start, MAP_FAILED);
+    for (int round = 0; round < Rounds; ++round) {
+        start->store(0);
+        int answers[2], release[2];
+        ASSERT_EQ(pipe(answers) | pipe(release), 0);
+        for (int i = 0; i < Programs; ++i) {
+            if (fork() != 0) continue;
+            close(answers[0]);
+            close(release[1]);
+            while (start->load() == 0) {
+            }
+            const bool won = !pc::dos_open("SHARED.DAT", Compatibility | ReadWrite).failed;
+            if (write(answers[1], won ? "Y" : "N", 1) != 1) _exit(1);
+            char byte = 0;
+            while (read(release[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(answers[1]);
+        close(release[0]);
+        start->store(1);
+        std::string said;
+        char answer = 0;
+        while (said.size() < Programs && read(answers[0], &answer, 1) == 1) said += answer;
+        close(release[1]);
+        for (int i = 0; i < Programs; ++i) wait(nullptr);
+        close(answers[0]);
+        EXPECT_EQ(std::count(said.begin(), said.end(), 'Y'), 1) << "round " << round << ": " << said;
+    }
+    munmap(start, sizeof(std::atomic<int>));
 }
 
 TEST_F(DosSharing, BadAccessOrShareModeIsInvalidAccess) {

@@ -1,0 +1,36 @@
+#pragma once
+// The PC's DOS handle table, shared by the file services of platform/ (not by programs).
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace pc {
+
+enum class HandleKind : std::uint8_t { Closed, Console, Null, File };
+
+struct HandleEntry {
+    HandleKind kind = HandleKind::Closed;
+    int fd = -1;
+    bool reads = false;
+    bool writes = false;
+    // Positioned at the file's end: writes then append at the end as it is at the moment
+    // of the write, so that programs sharing a log never overwrite each other's lines.
+    bool at_end = false;
+    // A new file written whole (dos_create_unnamed): the host path it is to take, and the
+    // name it has meanwhile where the host could not make it nameless.
+    std::string commit_path;
+    std::string temp_path;
+};
+
+// The open entry of a handle, or nullptr.
+HandleEntry* handle_entry(std::uint16_t handle);
+bool handle_free();
+// Takes a free handle for entry: its number, or error 4 when all 20 are in use.
+DosResult install_handle(HandleEntry entry);
+// Frees the handle without touching its host file.
+void release_handle(std::uint16_t handle);
+
+DosResult dos_failure(std::uint16_t code);
+
+}  // namespace pc

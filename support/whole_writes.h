@@ -1,0 +1,20 @@
+#pragma once
+// Writes that another node, a crash or a full disk never leave half done.
+#include <cstdint>
+#include <string_view>
+
+// Locks the whole of a shared file for one piece of writing, waiting a tick at a time while
+// another node holds it. After about as long as an open is retried the wait is reported
+// ("LOCK") and given up: the writing then goes ahead, as losing it would be worse.
+void lock_for_writing(std::int16_t handle);
+
+// Writes count bytes at offset in one DOS write, so that the file holds there either its
+// old bytes or the new ones. When the disk does not take them all, the old bytes and the
+// old length are put back. True when the new bytes are in the file.
+bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* bytes,
+                        std::uint16_t count);
+
+// Writes a small file anew, whole: over its old bytes in place (and cut to count bytes),
+// or, when it does not exist, as a new file that takes its name complete. Failures are
+// reported (as "CREAT" or "WRITE"), and the file then keeps its old bytes.
+void write_file_whole(std::string_view name, const void* bytes, std::uint16_t count);
