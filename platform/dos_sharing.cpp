@@ -29,13 +29,17 @@ constexpr off_t Arbiter = 8;
 constexpr off_t CompatBase = 16;
 constexpr off_t PidLimit = off_t{1} << 22;
 
-bool hold(int fd, off_t marker) {
+bool lock_marker(int fd, short type, off_t marker) {
     struct flock lock {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = MarkerBase + marker;
     lock.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool hold(int fd, off_t marker) {
+    return lock_marker(fd, F_RDLCK, marker);
 }
 
 // Whether another open holds a lock on any of length markers from marker on.
@@ -59,7 +63,7 @@ class ArbiterTurn {
         constexpr int Tries = 2000;
         constexpr timespec Pause{0, 1'000'000};
         for (int i = 0; i < Tries; ++i) {
-            if (lock(F_WRLCK)) {
+            if (lock_marker(fd_, F_WRLCK, Arbiter)) {
                 state_ = State::Held;
                 return;
             }
@@ -71,7 +75,7 @@ class ArbiterTurn {
         }
     }
     ~ArbiterTurn() {
-        if (state_ == State::Held) lock(F_UNLCK);
+        if (state_ == State::Held) lock_marker(fd_, F_UNLCK, Arbiter);
     }
     ArbiterTurn(const ArbiterTurn&) = delete;
     ArbiterTurn& operator=(const ArbiterTurn&) = delete;
@@ -79,15 +83,6 @@ class ArbiterTurn {
     bool refused() const { return state_ == State::Busy; }
 
   private:
-    bool lock(short type) const {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = MarkerBase + Arbiter;
-        lock.l_len = 1;
-        return fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-    }
-
     enum class State : std::uint8_t { Busy, Held, NoLocks };
     int fd_;
     State state_ = State::Busy;

@@ -1,8 +1,6 @@
 #include "common/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "platform/program.h"
 #include "tests/common/default_record.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -55,26 +54,6 @@ void setup_load() {
 void setup_save() {
     save_settings(to_save);
 }
-
-// A disk that takes no more than `bytes` of any file, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit saved_{};
-    sighandler_t old_handler_{};
-};
 
 class SettingsFile : public ::testing::Test {
   protected:

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "../support/support_fixture.h"
@@ -32,7 +31,8 @@ class AnswersFile : public ::testing::Test {
         close_answers_text();
     }
     ScratchDir dir_;
-    SteppingClock clock_{1989, 12, 21, 14, 5};
+    // Moving, so that a wait for another node's lock comes to an end.
+    SteppingClock clock_{1989, 12, 21, 14, 5, 0, 0, std::chrono::milliseconds(1)};
 };
 
 const std::string Block = Stars + "\r\n" + FromLine +
@@ -58,11 +58,16 @@ TEST_F(AnswersFile, HeaderIsWrittenWithoutAnyQuestion) {
     EXPECT_EQ(dir_.get("ANSWERS.TXT"), Stars + "\r\n" + FromLine);
 }
 
+// Over a mark, and over DOS padding up to the end of the last 128-byte block however long
+// it is: the whole block follows what the file held.
 TEST_F(AnswersFile, BlockStartsAtAnEndOfFileMarkInTheLastBlock) {
-    std::string old = std::string(200, 'x') + "\r\n";
-    dir_.put("ANSWERS.TXT", old + "\x1a\x1a");
-    write_block();
-    EXPECT_EQ(dir_.get("ANSWERS.TXT"), old + Block);
+    const std::string old = std::string(128, 'x') + "\r\n";
+    for (std::size_t padding : {2, 126}) {
+        SCOPED_TRACE(padding);
+        dir_.put("ANSWERS.TXT", old + std::string(padding, '\x1a'));
+        write_block();
+        EXPECT_EQ(dir_.get("ANSWERS.TXT"), old + Block);
+    }
 }
 
 TEST_F(AnswersFile, EmptyPathSendsTheBlockToStandardOutput) {
@@ -73,12 +78,18 @@ TEST_F(AnswersFile, EmptyPathSendsTheBlockToStandardOutput) {
     EXPECT_EQ(console.text.find(Stars), 0u);
 }
 
-// Nodes share the file: lines written by several processes at once stay whole and none
-// is lost.
-TEST_F(AnswersFile, LinesOfNodesWritingAtOnceStayWhole) {
-    constexpr int Nodes = 4;
-    constexpr int Answers = 150;
+// Nodes share the file: the blocks of several processes answering at once each land
+// whole, one after the other, none lost.
+TEST_F(AnswersFile, BlocksOfNodesAnsweringAtOnceStayWhole) {
+    constexpr int Nodes = 6;
+    constexpr int Answers = 60;
     dir_.put("ANSWERS.TXT", "");
+    auto block_of = [](int node) {
+        std::string block = Stars + "\r\n" + FromLine;
+        for (int i = 0; i < Answers; ++i)
+            block += "Q: node " + std::to_string(node) + "\r\nA: answer " + std::to_string(i) + "\r\n";
+        return block;
+    };
     for (int node = 0; node < Nodes; ++node) {
         if (fork() == 0) {
             open_answers_file();
@@ -90,18 +101,16 @@ TEST_F(AnswersFile, LinesOfNodesWritingAtOnceStayWhole) {
     }
     for (int node = 0; node < Nodes; ++node) wait(nullptr);
 
-    std::istringstream text(dir_.get("ANSWERS.TXT"));
-    std::set<std::string> answers;
-    int lines = 0;
-    for (std::string line; std::getline(text, line); ++lines) {
-        ASSERT_FALSE(line.empty());
-        ASSERT_EQ(line.back(), '\r');
-        line.pop_back();
-        bool whole = line == Stars || line + "\r\n" == FromLine || line.rfind("Q: node ", 0) == 0 ||
-                     line.rfind("A: answer ", 0) == 0;
-        ASSERT_TRUE(whole) << line;
-        if (line.rfind("A: ", 0) == 0) answers.insert(line);
+    std::string rest = dir_.get("ANSWERS.TXT");
+    std::set<int> seen;
+    while (!rest.empty()) {
+        const std::size_t q = rest.find("Q: node ");
+        ASSERT_NE(q, std::string::npos) << rest.substr(0, 200);
+        const int node = std::stoi(rest.substr(q + 8));
+        const std::string block = block_of(node);
+        ASSERT_EQ(rest.compare(0, block.size(), block), 0) << "block of node " << node;
+        EXPECT_TRUE(seen.insert(node).second) << "node " << node << " twice";
+        rest.erase(0, block.size());
     }
-    EXPECT_EQ(lines, Nodes * (2 + 2 * Answers));
-    EXPECT_EQ(answers.size(), static_cast<std::size_t>(Answers));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(Nodes));
 }

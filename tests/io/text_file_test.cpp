@@ -9,6 +9,10 @@ namespace {
 
 class TextFileTest : public IoTest {
   protected:
+    static void append_to(TextFile& f, const char* name) {
+        assign_text(f, name);
+        ASSERT_EQ(append_text(f), 0);
+    }
     std::vector<std::string> read_all(std::size_t max = 255) {
         TextFile f;
         assign_text(f, "IN.TXT");
@@ -92,6 +96,54 @@ TEST_F(TextFileTest, AppendWritesOverTheFirstCtrlZOfTheLastBlock) {
     EXPECT_EQ(get("LOG"), head + "tailnew\r\n");
 }
 
+// Padding of Ctrl-Z bytes is covered by what follows, however many lines it takes: none
+// of it is left inside the new text, where DOS readers would stop.
+TEST_F(TextFileTest, AppendedLinesCoverThePaddingAfterTheMark) {
+    const std::string padding(100, '\x1a');
+    for (int count : {3, 20}) {
+        SCOPED_TRACE(count);
+        put("CAPTURE", "text\r\n" + padding);
+        TextFile f;
+        assign_text(f, "CAPTURE");
+        ASSERT_EQ(append_text(f), 0);
+        std::string lines;
+        for (int i = 10; i < 10 + count; ++i) {
+            const std::string line = "line " + std::to_string(i);
+            ASSERT_EQ(write_text_line(f, line), 0);
+            lines += line + "\r\n";
+        }
+        ASSERT_EQ(close_text(f), 0);
+        // What is left of the padding past the last line still ends the text.
+        const std::string left(lines.size() < padding.size() ? padding.size() - lines.size() : 0,
+                               '\x1a');
+        EXPECT_EQ(get("CAPTURE"), "text\r\n" + lines + left);
+    }
+}
+
+// A block goes where the text ends at the moment it is written, in one piece: after the
+// block of another node that opened the file later but wrote first, mark or no mark.
+TEST_F(TextFileTest, ABlockFollowsEverythingWrittenBeforeIt) {
+    for (const std::string& end : {std::string(), std::string("\x1a\x1a")}) {
+        SCOPED_TRACE(end.size());
+        put("ANSWERS", "old\r\n" + end);
+        TextFile early;
+        TextFile late;
+        append_to(early, "ANSWERS");
+        append_to(late, "ANSWERS");
+        std::string one;
+        std::string two;
+        add_text_line(one, "late 1");
+        add_text_line(one, "late 2");
+        add_text_line(two, "early 1");
+        add_text_line(two, "early 2");
+        ASSERT_EQ(write_text_block(late, one), 0);
+        ASSERT_EQ(write_text_block(early, two), 0);
+        ASSERT_EQ(close_text(late), 0);
+        ASSERT_EQ(close_text(early), 0);
+        EXPECT_EQ(get("ANSWERS"), "old\r\n" + one + two);
+    }
+}
+
 TEST_F(TextFileTest, AppendCreatesAMissingFile) {
     TextFile f;
     assign_text(f, "NEW.LOG");
@@ -130,10 +182,8 @@ TEST_F(TextFileTest, TwoAppendersOpenAtOnceLoseNoLine) {
     put("SHARED.LOG", "old\r\n");
     TextFile a;
     TextFile b;
-    assign_text(a, "SHARED.LOG");
-    assign_text(b, "SHARED.LOG");
-    ASSERT_EQ(append_text(a), 0);
-    ASSERT_EQ(append_text(b), 0);
+    append_to(a, "SHARED.LOG");
+    append_to(b, "SHARED.LOG");
     ASSERT_EQ(write_text_line(a, "from a 1"), 0);
     ASSERT_EQ(write_text_line(b, "from b 1"), 0);
     ASSERT_EQ(write_text_line(a, "from a 2"), 0);

@@ -1,9 +1,11 @@
 #include "services/carrier_watch.h"
 
+#include <csignal>
 #include <memory>
 
 #include "platform/bios_data.h"
 #include "platform/cpu.h"
+#include "platform/host_signals.h"
 #include "platform/pic.h"
 #include "platform/uart.h"
 #include "scripted_modem.h"
@@ -63,6 +65,42 @@ TEST_F(CarrierWatchTest, KeyboardTimeOutEndsTheCall) {
     EXPECT_TRUE(CallOver);
     EXPECT_EQ(captured(), "\r\nKeyboard Time Expired!\r\n");
     EXPECT_EQ(file_text("CALLER.LOG"), log_line("Keyboard Time Expired!"));
+}
+
+// The host's hang-up is a carrier loss with no grace, its stop the sysop's log-off; the key
+// wait hears of either at once, whatever the session, and no pause holds the door after.
+TEST_F(CarrierWatchTest, TheHostsSignalsEndTheCall) {
+    struct Case {
+        int signal;
+        const char* shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {SIGHUP, "\r\nCarrier Lost ...\r\n", "Carrier Lost ..."},
+        {SIGTERM, "", "Automatic Disconnect Completed!"},
+    };
+    pc::catch_host_stops(60);
+    PcboardSys.set_i16(pcbsys::LogonMinute, 12 * 60);  // the call has time left
+    PcboardSys.set_i16(pcbsys::TimeLimit, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        pc::init_host_stops();
+        CallOver = false;
+        std::filesystem::remove(path("CALLER.LOG"));
+        std::filesystem::remove(path("CAP.OUT"));
+        start_capture();
+        std::raise(c.signal);
+        EXPECT_EQ(get_key(), key_code::CallEnded);
+        EXPECT_TRUE(CallOver);
+        EXPECT_EQ(captured(), c.shown);
+        EXPECT_EQ(file_text("CALLER.LOG"), log_line(c.logged));
+        EXPECT_EQ(pc::host_stop_pending(), pc::HostStop::None);
+
+        const std::int32_t start = millis_since_midnight();
+        pause_ms(60000);
+        EXPECT_LT(millis_since_midnight() - start, 1000) << "on the PC's clock";
+    }
+    pc::init_host_stops();
 }
 
 TEST_F(CarrierWatchTest, HangUpWaitsLongerForABufferingModem) {

@@ -60,6 +60,17 @@ TEST_F(NodeStatusTest, ListingShowsEveryNodeWithItsStatusText) {
                              row("X4", "Drop to DOS Pending", "CY CYAN - TOWN"));
 }
 
+// The door only reads the file: one it may not write (another user's) serves without a
+// retry or a report.
+TEST_F(NodeStatusTest, AReadOnlyFileIsReadWithoutComplaint) {
+    write_file("NODES.DAT", node("A", "01", "ANN ABLE", ""));
+    std::filesystem::permissions(path("NODES.DAT"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(listing(), heading() + row("01", "Available for Chat", "ANN ABLE"));
+    for (int r = 1; r <= pc::DefaultScreenRows; ++r) {
+        EXPECT_EQ(screen_row(r).find("DOS error"), std::string::npos) << screen_row(r);
+    }
+}
+
 TEST_F(NodeStatusTest, StatusTextsByCharacter) {
     const std::pair<char, const char*> cases[] = {
         {' ', "No Caller this Node"},  {'A', "Available for Chat"},
