@@ -6,6 +6,7 @@
 #include "io/serial_driver.h"
 #include "io/serial_port.h"
 #include "platform/cpu.h"
+#include "platform/host_signals.h"
 #include "platform/pic.h"
 #include "platform/uart.h"
 #include "support/session_state.h"
@@ -114,10 +115,12 @@ void serial_interrupt() {
     pc::outb(pc::PicCommandPort, pc::PicEndOfInterrupt);
 }
 
-// Waits, giving up the time slice, while more than limit bytes wait to leave.
+// Waits, giving up the time slice, while more than limit bytes wait to leave. Once the
+// host has asked the program to end, the caller's Ctrl-S no longer holds output back.
 void wait_for_room(std::uint16_t limit) {
     pc::sti();
     while (TxRing.count > limit) {
+        if (pc::host_stop_requested()) OutputHeld = false;
         kick();
         yield_time_slice();
     }

@@ -1,0 +1,275 @@
+"""The host ends a call: SIGHUP (the board's hang-up, or the sysop's console lost) is a
+carrier loss, SIGTERM (the node stopped) the sysop's log-off. Either one, at a question or
+in the middle of a display file, ends the call in order: the rest of the run without the
+caller, the answers block with the unanswered questions empty, the log-off in the caller
+log, USERS and PCBOARD.SYS, exit code 0. Killing the sysop's tmux session hangs up the
+console, which counts as SIGHUP. A second signal, or no end within the door's grace, ends
+the program at once, by that signal, with the sysop's terminal in its normal mode again.
+
+faketime forks the program it runs and exits with a code of its own, so these runs put a
+stand-in for it first on PATH: it preloads the faked clock itself, keeps the door as its
+child and reports the door's pid, its exit status (negative: killed by that signal) and the
+terminal's mode before and after it in files."""
+
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from caller_line import ConsoleCall
+from regdoor_harness import (START_TIME, DoorRun, answers_block, event_line, logged_off,
+                             logoff_log, make_board, needs_door, questions)
+from remote_harness import BIOS_DRIVER, OWN_DRIVER, REMOTE_READY, RemoteRun, remote_board
+
+QUESTIONS = ("What is your REAL name?", "What city do you live in?",
+             "What type of Modem are you using?")
+LONG_FILE = b"".join(b"Line %05d of the long display file.\r\n" % n for n in range(5000))
+LAST_LINE = b"Line 04999"
+VELDUMP = b"Bye now.\r\n"
+RATE = 10
+SIGNALS = {signal.SIGHUP: "Carrier Lost ...", signal.SIGTERM: "Automatic Disconnect Completed!"}
+LIBFAKETIME = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+                               + glob.glob("/usr/lib/faketime/libfaketime.so.1"))), None)
+needs_remote = unittest.skipUnless(REMOTE_READY and LIBFAKETIME,
+                                   "build/regdoor, faketime or libfaketime is missing")
+
+STAND_IN = f"""import json, os, signal, subprocess, sys
+
+watch = os.environ.pop("DOOR_WATCH_DIR")
+
+
+def report(name, value):
+    part = os.path.join(watch, name + ".part")
+    with open(part, "w") as out:
+        json.dump(value, out)
+    os.replace(part, os.path.join(watch, name))
+
+
+def terminal_mode():
+    mode = subprocess.run(["stty", "-g"], capture_output=True, text=True)
+    return mode.stdout.strip() if mode.returncode == 0 else None
+
+
+if sys.argv[1] != "-f":
+    sys.exit("faketime stand-in: -f SPEC PROGRAM ARGS...")
+preload = ":".join(filter(None, [{str(LIBFAKETIME)!r}, os.environ.get("LD_PRELOAD")]))
+env = dict(os.environ, FAKETIME=sys.argv[2], LD_PRELOAD=preload)
+# Outlives the hang-up of the sysop's terminal to report the door's end; exec gives the
+# door the default action back.
+signal.signal(signal.SIGHUP, lambda *_: None)
+report("before", terminal_mode())
+door = subprocess.Popen(sys.argv[3:], env=env, close_fds=False)
+report("pid", door.pid)
+code = door.wait()
+report("after", terminal_mode())
+report("status", code)
+if code < 0:
+    signal.signal(-code, signal.SIG_DFL)
+    os.kill(os.getpid(), -code)
+sys.exit(code)
+"""
+
+
+class DoorWatch:
+    """The stand-in for faketime of one run and what it reports."""
+
+    def __init__(self, test):
+        self.dir = Path(tempfile.mkdtemp(prefix="regdoor-watch-"))
+        test.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        bin_dir = self.dir / "bin"
+        bin_dir.mkdir()
+        stand_in = bin_dir / "faketime"
+        stand_in.write_text(f"#!{sys.executable}\n{STAND_IN}")
+        stand_in.chmod(0o755)
+        self.path = f"{bin_dir}:{os.environ.get('PATH', '/usr/bin:/bin')}"
+
+    def env(self, path_variable="PATH"):
+        return {path_variable: self.path, "DOOR_WATCH_DIR": str(self.dir)}
+
+    def report(self, name, timeout=60, meanwhile=lambda: time.sleep(0.05)):
+        deadline = time.monotonic() + timeout
+        while not (self.dir / name).exists():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the stand-in never reported {name}")
+            meanwhile()
+        return json.loads((self.dir / name).read_text())
+
+    def send(self, number):
+        os.kill(self.report("pid"), number)
+
+    def wait_taken(self, number, timeout=30):
+        """Until the door has taken the signal: no longer pending for it."""
+        bit = 1 << (number - 1)
+        status = Path(f"/proc/{self.report('pid')}/status")
+        deadline = time.monotonic() + timeout
+        while any(int(line.split()[1], 16) & bit for line in status.read_text().splitlines()
+                  if line.startswith(("SigPnd:", "ShdPnd:"))):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"signal {number} was never taken")
+            time.sleep(0.01)
+
+
+def log_off_minutes(started, rate=1):
+    """The log-off minutes possible for a call that began at monotonic time started (at
+    START_TIME on the faked clock) and is over now."""
+    return range(int((time.monotonic() - started) * rate) // 60 + 1)
+
+
+def full_printer(test, board):
+    """PC_LPT1 for a printer that takes no more bytes: a FIFO whose buffer the test has
+    filled, so the door's first printed byte (every caller-log line is printed while the
+    printer switch is on) holds it in a write."""
+    fifo = board.root / "LPT1"
+    os.mkfifo(fifo)
+    held = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
+    test.addCleanup(os.close, held)
+    for chunk in (b"x" * 4096, b"x"):
+        try:
+            while True:
+                os.write(held, chunk)
+        except BlockingIOError:
+            pass
+    return {"PC_LPT1": str(fifo)}
+
+
+@needs_door
+@needs_remote
+class HostSignals(unittest.TestCase):
+    def remote_call(self, driver, long_file=False):
+        """A remote caller SAMPLE ONE, not registered, on a board with VELDUMP."""
+        board = remote_board(
+            self, driver=driver, users=[{"SecurityLevel": 10, "ExpirationDate": "000000"}],
+            door_config={"PreQuestionsFile": "D:\\DOOR\\LONG" if long_file else ""},
+            settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+        (board.door_dir / "LONG").write_bytes(LONG_FILE)
+        (board.door_dir / "VELDUMP").write_bytes(VELDUMP)
+        return board, board.pcboard_sys.read_bytes(), board.users.read_bytes()
+
+    def assert_logged_off(self, board, sys_before, users_before, minutes, event, received):
+        """PCBOARD.SYS blanked from byte 9; the caller log and USERS as for a call that ended
+        inside the door, and the caller shown the minutes used, all at one log-off minute."""
+        self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
+        shown = re.search(rb"\r\nMinutes Used: \d+\r\n\r\n\Z", received)
+        outcomes = [(logged_off(users_before, m), event_line(event) + logoff_log(m),
+                     b"\r\nMinutes Used: %d\r\n\r\n" % (m + 1)) for m in minutes]
+        self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes(),
+                       shown and shown.group()), outcomes, received[-300:])
+
+    def assert_what_the_caller_saw(self, number, after_signal):
+        if number == signal.SIGHUP:
+            self.assertIn(b"Carrier Lost ...\r\n", after_signal)
+            self.assertNotIn(VELDUMP, after_signal)
+        else:
+            self.assertIn(VELDUMP, after_signal)
+            self.assertNotIn(b"Automatic Disconnect Completed!", after_signal)
+
+    def test_a_signal_at_a_question_ends_the_call_in_order(self):
+        for number in SIGNALS:
+            for driver in (OWN_DRIVER, BIOS_DRIVER):
+                with self.subTest(signal=number.name, driver=driver):
+                    board, sys_before, users_before = self.remote_call(driver)
+                    watch = DoorWatch(self)
+                    started = time.monotonic()
+                    run = RemoteRun(self, board, env=watch.env(), rate=RATE)
+                    run.caller.answer(QUESTIONS[0], "Ann Able")
+                    run.caller.wait_for(QUESTIONS[1])
+                    run.caller.quiet_for(0.3)  # the whole prompt
+                    mark = len(run.caller.received)
+                    watch.send(number)
+                    self.assertEqual(run.wait_exit(), 0)
+                    received = bytes(run.caller.received)
+                    self.assert_what_the_caller_saw(number, received[mark:])
+                    self.assertEqual(board.answers.read_bytes(), answers_block(
+                        "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], ""),
+                                       (QUESTIONS[2], "")]))
+                    self.assert_logged_off(board, sys_before, users_before,
+                                           log_off_minutes(started, RATE), SIGNALS[number],
+                                           received)
+
+    def signal_in_a_display_file(self, number, driver, hold_output=False):
+        """The signal while the long file is on its way to a caller who reads on (after
+        holding it with Ctrl-S, when told); the door must end in order."""
+        board, sys_before, users_before = self.remote_call(driver, long_file=True)
+        watch = DoorWatch(self)
+        started = time.monotonic()
+        run = RemoteRun(self, board, env=watch.env(), rate=RATE, small_buffers=True)
+        run.caller.wait_for(b"Line 00050")
+        if hold_output:
+            run.caller.send(b"\x13")
+            run.caller.quiet_for(1.0)  # what was already on its way
+        mark = len(run.caller.received)
+        watch.send(number)
+        self.assertEqual(run.wait_exit(), 0)
+        received = bytes(run.caller.received)
+        self.assertNotIn(LAST_LINE, received)
+        self.assert_what_the_caller_saw(number, received[mark:])
+        self.assertEqual(board.answers.read_bytes(),
+                         answers_block("SAMPLE ONE", [(q, "") for q in QUESTIONS]))
+        self.assert_logged_off(board, sys_before, users_before,
+                               log_off_minutes(started, RATE), SIGNALS[number], received)
+
+    def test_a_signal_during_a_display_file_stops_it_and_ends_the_call_in_order(self):
+        for number in SIGNALS:
+            for driver in (OWN_DRIVER, BIOS_DRIVER):
+                with self.subTest(signal=number.name, driver=driver):
+                    self.signal_in_a_display_file(number, driver)
+
+    def test_output_held_with_ctrl_s_does_not_hold_the_end_of_the_call(self):
+        for number in SIGNALS:
+            with self.subTest(signal=number.name):
+                self.signal_in_a_display_file(number, OWN_DRIVER, hold_output=True)
+
+    def test_a_second_signal_or_the_grace_running_out_ends_the_door_at_once(self):
+        # The door is held by the printer after the first signal, so only the second one
+        # or the end of the grace can end it.
+        cases = [(signal.SIGHUP, signal.SIGHUP), (signal.SIGTERM, signal.SIGTERM),
+                 (signal.SIGHUP, signal.SIGTERM), (signal.SIGTERM, None)]
+        for first, second in cases:
+            with self.subTest(first=first.name, second=second and second.name):
+                board = make_board(
+                    self, pcboard_sys={"ConnectSpeed": "Local", "LogonTime": START_TIME,
+                                       "Printer": True},
+                    pcboard_dat={"PrinterPort": 1},
+                    settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+                watch = DoorWatch(self)
+                run = DoorRun(self, board, env={**watch.env(), **full_printer(self, board)},
+                              rate=RATE).start()
+                run.wait_for(QUESTIONS[0])
+                watch.send(first)
+                if second is not None:
+                    watch.wait_taken(first)
+                    watch.send(second)
+                self.assertEqual(watch.report("status"), -(second or first))
+                self.assertEqual(run.wait_exit(), 128 + (second or first))
+                self.assertEqual(watch.report("after"), watch.report("before"))
+
+    def test_losing_the_sysops_console_ends_the_call_as_a_hang_up(self):
+        board, sys_before, users_before = self.remote_call(BIOS_DRIVER)
+        watch = DoorWatch(self)
+        started = time.monotonic()
+        line = ConsoleCall(self, board, env=watch.env("CALLER_LINE_PATH"))
+        caller = line.caller
+        caller.answer(QUESTIONS[0], "Ann Able")
+        caller.wait_for(QUESTIONS[1])
+        line.run.wait_for(QUESTIONS[1])
+        caller.quiet_for(0.3)
+        mark = len(caller.received)
+        line.run._tmux("kill-server")  # closes the pane: its terminal hangs up
+        self.assertEqual(watch.report("status", meanwhile=lambda: caller.read_some(0.05)), 0)
+        received = caller.read_to_end()
+        self.assert_what_the_caller_saw(signal.SIGHUP, received[mark:])
+        self.assertEqual(board.answers.read_bytes(), answers_block(
+            "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], ""), (QUESTIONS[2], "")]))
+        self.assert_logged_off(board, sys_before, users_before, log_off_minutes(started),
+                               SIGNALS[signal.SIGHUP], received)
+
+
+if __name__ == "__main__":
+    unittest.main()
