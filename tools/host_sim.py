@@ -13,8 +13,8 @@ PCBOARD.SYS as the door wrote it back, and the door's exit code.
       [--run-mode WORD] [--start "YYYY-MM-DD HH:MM:SS"] [--regdoor PATH]
 
 --port 0 (the default) takes a free port; the port is said on the first line of output
-("host_sim: telnet 127.0.0.1 PORT"). --start runs the door under faketime from that
-moment (the logon minute follows it). The door's console is this terminal, unless
+("host_sim: telnet 127.0.0.1 PORT"). --start runs the door on a faked clock (libfaketime
+preloaded) from that moment (the logon minute follows it). The door's console is this terminal, unless
 PC_CONSOLE=none is in the environment. Exit status: the door's exit code; 2 when the
 call never began.
 """
@@ -30,6 +30,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
 from tools import board_fixture as bf  # noqa: E402
+from tools import faked_clock  # noqa: E402
 
 SOURCE_DIR = Path(__file__).resolve().parents[1]
 DRIVE = "D"
@@ -71,20 +72,13 @@ def listen(port):
     return server
 
 
-def door_command(regdoor, board, run_mode, start):
-    command = [str(regdoor), *board.args] + ([run_mode] if run_mode else [])
-    return ["faketime", "-f", f"@{start}", *command] if start else command
+def door_command(regdoor, board, run_mode):
+    return [str(regdoor), *board.args] + ([run_mode] if run_mode else [])
 
 
 def door_environment(board, fd, start):
     env = {**os.environ, **board.env, CALLER_WIRING: f"telnet:{fd}"}
-    if start:
-        # The faked clock is read afresh each time; the sanitizer runtime lets faketime
-        # come first.
-        env["FAKETIME_NO_CACHE"] = "1"
-        env["ASAN_OPTIONS"] = ":".join(
-            filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
-    return env
+    return faked_clock.environment(start, env=env) if start else env
 
 
 def changed_fields(before, after):
@@ -136,7 +130,7 @@ def run_call(options, out=sys.stdout):
                                          options.port_speed, options.time_limit, now)
         board.pcboard_sys.write_bytes(sys_written)
         fd = caller.fileno()
-        door = subprocess.Popen(door_command(options.regdoor, board, options.run_mode, start),
+        door = subprocess.Popen(door_command(options.regdoor, board, options.run_mode),
                                 cwd=board.door_dir, env=door_environment(board, fd, start),
                                 pass_fds=(fd,))
     # The socket is the door's alone now: when it hangs up, the caller sees the end.

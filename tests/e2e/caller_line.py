@@ -3,9 +3,8 @@ caller on a socket on COM1 (a Caller), so that a test can press the sysop's keys
 what the caller receives.
 
 tmux starts the door from its own server, which passes no descriptors on. So the door's
-command goes through a stand-in for faketime, first on PATH, that connects to a Unix socket
-the test listens on, puts the connection on descriptor 3 (PC_COM1=fd:3) and runs the real
-faketime with the same arguments."""
+command goes through a launcher that connects to a Unix socket the test listens on, puts
+the connection on descriptor 3 (PC_COM1=fd:3) and runs the command it was given."""
 
 import os
 import shutil
@@ -21,7 +20,7 @@ from remote_harness import Caller
 LINE_FD = 3
 CONNECT_TIMEOUT = 30
 
-STAND_IN = f"""import os, socket, sys
+CONNECT = f"""import os, socket, sys
 line = socket.socket(socket.AF_UNIX)
 line.connect(os.environ.pop("CALLER_LINE_SOCKET"))
 fd = line.detach()
@@ -30,31 +29,28 @@ if fd == {LINE_FD}:
 else:
     os.dup2(fd, {LINE_FD})
     os.close(fd)
-os.environ["PATH"] = os.environ.pop("CALLER_LINE_PATH")
-os.execvp("faketime", sys.argv)
+os.execvp(sys.argv[1], sys.argv[1:])
 """
 
 
 class ConsoleCall:
-    """run: the door at the console (keys, screen, wait_exit); caller: the far end."""
+    """run: the door at the console (keys, screen, wait_exit); caller: the far end.
+    launcher: a command that the door's command line is then handed to."""
 
-    def __init__(self, test, board, wiring="fd", env=None):
+    def __init__(self, test, board, wiring="fd", env=None, launcher=()):
         work = Path(tempfile.mkdtemp(prefix="regdoor-line-"))
         test.addCleanup(shutil.rmtree, work, ignore_errors=True)
-        bin_dir = work / "bin"
-        bin_dir.mkdir()
-        stand_in = bin_dir / "faketime"
-        stand_in.write_text(f"#!{sys.executable}\n{STAND_IN}")
-        stand_in.chmod(0o755)
+        connect = work / "connect-line"
+        connect.write_text(f"#!{sys.executable}\n{CONNECT}")
+        connect.chmod(0o755)
         address = str(work / "line")
         listener = socket.socket(socket.AF_UNIX)
         listener.bind(address)
         listener.listen(1)
         listener.settimeout(CONNECT_TIMEOUT)
-        path = os.environ.get("PATH", "/usr/bin:/bin")
         self.run = DoorRun(test, board, env={
-            "PC_COM1": f"{wiring}:{LINE_FD}", "CALLER_LINE_SOCKET": address,
-            "CALLER_LINE_PATH": path, "PATH": f"{bin_dir}:{path}", **(env or {})}).start()
+            "PC_COM1": f"{wiring}:{LINE_FD}", "CALLER_LINE_SOCKET": address, **(env or {})},
+            launcher=[connect, *launcher]).start()
         try:
             line, _ = listener.accept()
         finally:

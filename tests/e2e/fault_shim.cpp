@@ -208,21 +208,7 @@ int open(const char* name, int flags, ...) {
     va_end(args);
     return open_at("open", AT_FDCWD, name, flags, mode);
 }
-int open64(const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = mode_argument(flags, args);
-    va_end(args);
-    return open_at("open", AT_FDCWD, name, flags, mode);
-}
 int openat(int dirfd, const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = mode_argument(flags, args);
-    va_end(args);
-    return open_at("openat", dirfd, name, flags, mode);
-}
-int openat64(int dirfd, const char* name, int flags, ...) {
     va_list args;
     va_start(args, flags);
     const mode_t mode = mode_argument(flags, args);
@@ -243,9 +229,6 @@ ssize_t pwrite(int fd, const void* bytes, size_t count, off_t at) {
         return real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, bytes, n, at);
     });
 }
-ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t at) {
-    return pwrite(fd, bytes, count, at);
-}
 ssize_t writev(int fd, const struct iovec* parts, int count) {
     if (change("writev", path_of_fd(fd)) == Verdict::Fail) return failed<ssize_t>();
     return real<ssize_t (*)(int, const struct iovec*, int)>("writev")(fd, parts, count);
@@ -255,9 +238,6 @@ int ftruncate(int fd, off_t length) {
     return plain_change<int>("ftruncate", path_of_fd(fd), [&] {
         return real<int (*)(int, off_t)>("ftruncate")(fd, length);
     });
-}
-int ftruncate64(int fd, off_t length) {
-    return ftruncate(fd, length);
 }
 int fsync(int fd) {
     return plain_change<int>("fsync", path_of_fd(fd),
@@ -315,5 +295,11 @@ int unlinkat(int dirfd, const char* name, int flags) {
         return real<int (*)(int, const char*, int)>("unlinkat")(dirfd, name, flags);
     });
 }
+
+// The large-file names are the same calls on this host.
+int open64(const char* name, int flags, ...) __attribute__((alias("open")));
+int openat64(int dirfd, const char* name, int flags, ...) __attribute__((alias("openat")));
+ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t at) __attribute__((alias("pwrite")));
+int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
 
 }  // extern "C"

@@ -22,9 +22,10 @@ REGDOOR = BUILD_DIR / "regdoor"
 sys.path.insert(0, str(SOURCE_DIR))
 
 from tools import board_fixture as bf  # noqa: E402
+from tools import faked_clock  # noqa: E402
 
 DOOR_READY = REGDOOR.exists() and shutil.which("tmux") is not None
-FAKETIME_READY = shutil.which("faketime") is not None
+FAKETIME_READY = faked_clock.LIBRARY is not None
 needs_door = unittest.skipUnless(DOOR_READY, f"{REGDOOR} is not built (or tmux is missing)")
 
 START = "2025-03-01 12:00:00"   # every run starts at this local time
@@ -98,9 +99,10 @@ def next_year(date=START_DATE):
 
 
 class DoorRun:
-    """One run of the door at the console: start(), keys, screen, wait_exit()."""
+    """One run of the door at the console: start(), keys, screen, wait_exit(). launcher:
+    a command that the door's command line is handed to, which runs it."""
 
-    def __init__(self, test, board, args=None, env=None, rate=None, start=START):
+    def __init__(self, test, board, args=None, env=None, rate=None, start=START, launcher=()):
         self.board = board
         self.args = board.args if args is None else args
         self.env = {**board.env, **(env or {})}
@@ -108,7 +110,8 @@ class DoorRun:
         self.server = f"regdoor-{uuid.uuid4().hex[:12]}"
         self.log = self.work / "terminal.log"
         self.rc_file = self.work / "rc"
-        self.faketime = f"@{start}" + (f" x{rate}" if rate else "")
+        self.start_time, self.rate = start, rate
+        self.launcher = list(launcher)
         test.addCleanup(self.close)
 
     def _tmux(self, *words, check=True):
@@ -116,14 +119,11 @@ class DoorRun:
                               check=check, capture_output=True, text=True)
 
     def start(self):
-        # The faked clock is read afresh each time: its cache loses the start time.
-        env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "FAKETIME_NO_CACHE": "1", **self.env}
-        asan = os.environ.get("ASAN_OPTIONS", "")
-        # faketime preloads itself; the sanitizer runtime must not insist on coming first.
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [asan, "verify_asan_link_order=0"]))
+        env = faked_clock.environment(self.start_time, self.rate, {
+            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""), **self.env})
         exports = "".join(f"export {k}={shlex.quote(v)}\n" for k, v in env.items())
-        command = " ".join(shlex.quote(str(w)) for w in
-                           ["faketime", "-f", self.faketime, REGDOOR, *self.args])
+        command = " ".join(shlex.quote(str(w)) for w in [*self.launcher, REGDOOR, *self.args])
         script = self.work / "run.sh"
         script.write_text(
             f"while [ ! -e {shlex.quote(str(self.work / 'go'))} ]; do sleep 0.02; done\n"

@@ -24,9 +24,11 @@ TITLE_ROW_12 = " " * 18 + "TVN Registration Setup Program version 2.2"
 class Regsetup:
     """One run of regsetup in a fresh directory (or the one given), with TVNREGIS.DAT
     holding settings when they are given. With start=False the test lays out the
-    directory first and calls start() itself."""
+    directory first and calls start() itself. env adds variables to regsetup's
+    environment (LD_PRELOAD, for one)."""
 
-    def __init__(self, settings=None, columns=80, rows=25, directory=None, start=True):
+    def __init__(self, settings=None, columns=80, rows=25, directory=None, start=True,
+                 env=None):
         self._temp = None
         if directory is None:
             self._temp = tempfile.TemporaryDirectory(prefix="regsetup-")
@@ -36,6 +38,7 @@ class Regsetup:
         self.rc_file = self._file("rc")
         self.columns, self.rows = columns, rows
         self._autostart = start
+        self.env = dict(env or {})
         if settings is not None:
             self.write_settings(settings)
 
@@ -46,8 +49,13 @@ class Regsetup:
         # exit code and the terminal's mode before and after, and stays, so the screen can
         # still be read after the program ended.
         q = lambda path: shlex.quote(str(path))  # noqa: E731
+        # The added variables reach regsetup alone, not tmux or the shell around it.
+        program = q(REGSETUP)
+        if self.env:
+            program = " ".join(["env", *(q(f"{k}={v}") for k, v in self.env.items()), program])
+        inner = f"echo $$ > {q(self._file('pid'))}; exec {program}"
         command = (f"cd {q(self.dir)}; trap : INT; stty -g > {q(self._file('before'))}; "
-                   f"sh -c 'echo $$ > {self._file('pid')}; exec {q(REGSETUP)}'; rc=$?; "
+                   f"sh -c {q(inner)}; rc=$?; "
                    f"stty -g > {q(self._file('after'))}; echo $rc > {q(self.rc_file)}; "
                    "exec sleep 600")
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")

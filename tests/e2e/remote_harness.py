@@ -1,8 +1,7 @@
 """Remote calls of build/regdoor: the caller on a socket, as a board hands the call over.
 
 RemoteRun starts the door on a board fixture with the caller's end of a socket pair on
-PC_COM1 (fd:N raw, or telnet:N), no console (PC_CONSOLE=none) and the clock under
-faketime; the test holds the other end as a Caller. HostSimCall runs tools/host_sim.py,
+PC_COM1 (fd:N raw, or telnet:N), no console (PC_CONSOLE=none) and a faked clock; the test holds the other end as a Caller. HostSimCall runs tools/host_sim.py,
 which waits for a telnet caller on a loopback port, and connects a Caller to it."""
 
 import os
@@ -17,7 +16,7 @@ import time
 from pathlib import Path
 
 from regdoor_harness import (FAKETIME_READY, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
-                             make_board)
+                             faked_clock, make_board)
 
 IAC, SB, SE = 255, 250, 240
 TELNET_VERBS = range(251, 255)  # WILL WONT DO DONT
@@ -147,18 +146,12 @@ class Caller:
         self.closed = True
 
 
-def _faketime_env(env):
-    env["FAKETIME_NO_CACHE"] = "1"
-    env["ASAN_OPTIONS"] = ":".join(
-        filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
-    return env
-
-
 class RemoteRun:
-    """One remote call: the door on a socket pair, the test as the caller."""
+    """One remote call: the door on a socket pair, the test as the caller. launcher: a
+    command that the door's command line is handed to, which runs it."""
 
     def __init__(self, test, board, wiring="fd", args=None, env=None, start=START, rate=None,
-                 small_buffers=False):
+                 small_buffers=False, launcher=()):
         self.test = test
         self.board = board
         self.work = Path(tempfile.mkdtemp(prefix="regdoor-remote-"))
@@ -170,12 +163,12 @@ class RemoteRun:
             ours.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         self.caller = Caller(ours, telnet=wiring == "telnet")
         fd = theirs.fileno()
-        env = _faketime_env({**os.environ, **board.env, "PC_CONSOLE": "none",
-                             "PC_COM1": f"{wiring}:{fd}", **(env or {})})
-        clock = f"@{start}" + (f" x{rate}" if rate else "")
+        env = faked_clock.environment(start, rate, {
+            **os.environ, **board.env, "PC_CONSOLE": "none", "PC_COM1": f"{wiring}:{fd}",
+            **(env or {})})
         self.console = open(self.work / "console.txt", "wb")
         self.process = subprocess.Popen(
-            ["faketime", "-f", clock, str(REGDOOR), *(board.args if args is None else args)],
+            [*launcher, str(REGDOOR), *(board.args if args is None else args)],
             cwd=board.door_dir, env=env, pass_fds=(fd,), stdin=subprocess.DEVNULL,
             stdout=self.console, stderr=subprocess.STDOUT)
         theirs.close()
@@ -209,7 +202,7 @@ class HostSimCall:
 
     def __init__(self, test, board, record=1, options=()):
         self.test = test
-        env = _faketime_env({**os.environ, "PC_CONSOLE": "none"})
+        env = {**os.environ, "PC_CONSOLE": "none"}
         self.process = subprocess.Popen(
             [sys.executable, str(HOST_SIM), str(board.root), str(record), "--start", START,
              "--regdoor", str(REGDOOR), *options],

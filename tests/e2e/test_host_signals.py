@@ -6,12 +6,10 @@ log, USERS and PCBOARD.SYS, exit code 0. Killing the sysop's tmux session hangs 
 console, which counts as SIGHUP. A second signal, or no end within the door's grace, ends
 the program at once, by that signal, with the sysop's terminal in its normal mode again.
 
-faketime forks the program it runs and exits with a code of its own, so these runs put a
-stand-in for it first on PATH: it preloads the faked clock itself, keeps the door as its
-child and reports the door's pid, its exit status (negative: killed by that signal) and the
-terminal's mode before and after it in files."""
+The door's command goes through a launcher that keeps the door as its child and reports
+the door's pid, its exit status (negative: killed by that signal) and the terminal's mode
+before and after it in files."""
 
-import glob
 import json
 import os
 import re
@@ -35,12 +33,9 @@ LAST_LINE = b"Line 04999"
 VELDUMP = b"Bye now.\r\n"
 RATE = 10
 SIGNALS = {signal.SIGHUP: "Carrier Lost ...", signal.SIGTERM: "Automatic Disconnect Completed!"}
-LIBFAKETIME = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
-                               + glob.glob("/usr/lib/faketime/libfaketime.so.1"))), None)
-needs_remote = unittest.skipUnless(REMOTE_READY and LIBFAKETIME,
-                                   "build/regdoor, faketime or libfaketime is missing")
+needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or libfaketime is missing")
 
-STAND_IN = f"""import json, os, signal, subprocess, sys
+WATCHER = f"""import json, os, signal, subprocess, sys
 
 watch = os.environ.pop("DOOR_WATCH_DIR")
 
@@ -57,15 +52,11 @@ def terminal_mode():
     return mode.stdout.strip() if mode.returncode == 0 else None
 
 
-if sys.argv[1] != "-f":
-    sys.exit("faketime stand-in: -f SPEC PROGRAM ARGS...")
-preload = ":".join(filter(None, [{str(LIBFAKETIME)!r}, os.environ.get("LD_PRELOAD")]))
-env = dict(os.environ, FAKETIME=sys.argv[2], LD_PRELOAD=preload)
 # Outlives the hang-up of the sysop's terminal to report the door's end; exec gives the
 # door the default action back.
 signal.signal(signal.SIGHUP, lambda *_: None)
 report("before", terminal_mode())
-door = subprocess.Popen(sys.argv[3:], env=env, close_fds=False)
+door = subprocess.Popen(sys.argv[1:], close_fds=False)
 report("pid", door.pid)
 code = door.wait()
 report("after", terminal_mode())
@@ -78,26 +69,22 @@ sys.exit(code)
 
 
 class DoorWatch:
-    """The stand-in for faketime of one run and what it reports."""
+    """The launcher of one run (launcher, env) and what it reports."""
 
     def __init__(self, test):
         self.dir = Path(tempfile.mkdtemp(prefix="regdoor-watch-"))
         test.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
-        bin_dir = self.dir / "bin"
-        bin_dir.mkdir()
-        stand_in = bin_dir / "faketime"
-        stand_in.write_text(f"#!{sys.executable}\n{STAND_IN}")
-        stand_in.chmod(0o755)
-        self.path = f"{bin_dir}:{os.environ.get('PATH', '/usr/bin:/bin')}"
-
-    def env(self, path_variable="PATH"):
-        return {path_variable: self.path, "DOOR_WATCH_DIR": str(self.dir)}
+        program = self.dir / "watch-door"
+        program.write_text(f"#!{sys.executable}\n{WATCHER}")
+        program.chmod(0o755)
+        self.launcher = [program]
+        self.env = {"DOOR_WATCH_DIR": str(self.dir)}
 
     def report(self, name, timeout=60, meanwhile=lambda: time.sleep(0.05)):
         deadline = time.monotonic() + timeout
         while not (self.dir / name).exists():
             if time.monotonic() > deadline:
-                raise AssertionError(f"the stand-in never reported {name}")
+                raise AssertionError(f"the launcher never reported {name}")
             meanwhile()
         return json.loads((self.dir / name).read_text())
 
@@ -177,7 +164,8 @@ class HostSignals(unittest.TestCase):
                     board, sys_before, users_before = self.remote_call(driver)
                     watch = DoorWatch(self)
                     started = time.monotonic()
-                    run = RemoteRun(self, board, env=watch.env(), rate=RATE)
+                    run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher,
+                                    rate=RATE)
                     run.caller.answer(QUESTIONS[0], "Ann Able")
                     run.caller.wait_for(QUESTIONS[1])
                     run.caller.quiet_for(0.3)  # the whole prompt
@@ -199,7 +187,8 @@ class HostSignals(unittest.TestCase):
         board, sys_before, users_before = self.remote_call(driver, long_file=True)
         watch = DoorWatch(self)
         started = time.monotonic()
-        run = RemoteRun(self, board, env=watch.env(), rate=RATE, small_buffers=True)
+        run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher, rate=RATE,
+                        small_buffers=True)
         run.caller.wait_for(b"Line 00050")
         if hold_output:
             run.caller.send(b"\x13")
@@ -239,8 +228,8 @@ class HostSignals(unittest.TestCase):
                     pcboard_dat={"PrinterPort": 1},
                     settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
                 watch = DoorWatch(self)
-                run = DoorRun(self, board, env={**watch.env(), **full_printer(self, board)},
-                              rate=RATE).start()
+                run = DoorRun(self, board, env={**watch.env, **full_printer(self, board)},
+                              launcher=watch.launcher, rate=RATE).start()
                 run.wait_for(QUESTIONS[0])
                 watch.send(first)
                 if second is not None:
@@ -254,7 +243,7 @@ class HostSignals(unittest.TestCase):
         board, sys_before, users_before = self.remote_call(BIOS_DRIVER)
         watch = DoorWatch(self)
         started = time.monotonic()
-        line = ConsoleCall(self, board, env=watch.env("CALLER_LINE_PATH"))
+        line = ConsoleCall(self, board, env=watch.env, launcher=watch.launcher)
         caller = line.caller
         caller.answer(QUESTIONS[0], "Ann Able")
         caller.wait_for(QUESTIONS[1])
