@@ -30,14 +30,6 @@ DosResult success(std::uint16_t ax = 0) {
     return {false, ax, 0, 0};
 }
 
-DosResult install_device(DosDevice device, bool reads, bool writes) {
-    HandleEntry entry;
-    entry.kind = device == DosDevice::Null ? HandleKind::Null : HandleKind::Console;
-    entry.reads = reads;
-    entry.writes = writes;
-    return install_handle(std::move(entry));
-}
-
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
 // read too where the host allows, since the sharing record needs a readable one.
 DosResult open_host_file(const std::string& path, bool reads, bool writes, std::uint8_t share,

@@ -42,6 +42,14 @@ DosResult install_handle(HandleEntry entry) {
     return dos_failure(dos_error::TooManyOpenFiles);
 }
 
+DosResult install_device(DosDevice device, bool reads, bool writes) {
+    HandleEntry entry;
+    entry.kind = device == DosDevice::Null ? HandleKind::Null : HandleKind::Console;
+    entry.reads = reads;
+    entry.writes = writes;
+    return install_handle(std::move(entry));
+}
+
 void release_handle(std::uint16_t handle) {
     if (HandleEntry* entry = handle_entry(handle)) *entry = HandleEntry{};
 }

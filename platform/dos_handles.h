@@ -28,6 +28,8 @@ HandleEntry* handle_entry(std::uint16_t handle);
 bool handle_free();
 // Takes a free handle for entry: its number, or error 4 when all 20 are in use.
 DosResult install_handle(HandleEntry entry);
+// A handle on the null device or the console.
+DosResult install_device(DosDevice device, bool reads, bool writes);
 // Frees the handle without touching its host file.
 void release_handle(std::uint16_t handle);
 

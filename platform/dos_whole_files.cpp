@@ -97,13 +97,10 @@ std::uint16_t put_in_place(HandleEntry& entry, bool replace) {
 DosResult dos_create_unnamed(std::string_view name) {
     const HostPath where = resolve_dos_name(name);
     if (where.error != 0) return dos_failure(where.error);
+    if (where.device != DosDevice::None) return install_device(where.device, true, true);
     if (!handle_free()) return dos_failure(dos_error::TooManyOpenFiles);
     HandleEntry entry;
     entry.reads = entry.writes = true;
-    if (where.device != DosDevice::None) {
-        entry.kind = where.device == DosDevice::Null ? HandleKind::Null : HandleKind::Console;
-        return install_handle(std::move(entry));
-    }
     entry.kind = HandleKind::File;
     entry.commit_path = where.path;
     struct stat info {};
