@@ -48,8 +48,8 @@ std::uint16_t open_settings_file() {
         if (!opened.failed) return opened.ax;
         const auto found = find_settings_file();
         constexpr std::uint8_t ForGood = pc::attribute::ReadOnly | pc::attribute::Directory;
-        const bool for_now = opened.ax == pc::dos_error::AccessDenied && found &&
-                             (found->attribute & ForGood) == 0;
+        const bool for_now =
+            opened.ax == pc::dos_error::AccessDenied && found && (found->attribute & ForGood) == 0;
         if (!for_now || attempt == OpenTries) pc::runtime_error(opened.ax);
         pc::crt_delay(OpenRetryMs);
     }

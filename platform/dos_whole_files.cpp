@@ -130,7 +130,8 @@ DosResult dos_commit_unnamed(std::uint16_t handle, bool replace) {
     if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);
     std::uint16_t error = 0;
     if (entry->kind == HandleKind::File) {
-        error = entry->commit_path.empty() ? dos_error::InvalidHandle : put_in_place(*entry, replace);
+        error =
+            entry->commit_path.empty() ? dos_error::InvalidHandle : put_in_place(*entry, replace);
     }
     const DosResult closed = dos_close(handle);
     return error != 0 ? dos_failure(error) : closed;

@@ -15,8 +15,8 @@ namespace {
 
 // Everything the handler touches is a plain static of a signal-safe type.
 volatile std::sig_atomic_t catching = 0;
-volatile std::sig_atomic_t pending = 0;       // a HostStop
-volatile std::sig_atomic_t requested = 0;     // the signal of the first request, or 0
+volatile std::sig_atomic_t pending = 0;         // a HostStop
+volatile std::sig_atomic_t requested = 0;       // the signal of the first request, or 0
 volatile std::sig_atomic_t absorb_hang_up = 0;  // the host's SIGHUP for a loss already seen
 unsigned grace = 0;
 void (*restore_before_end)() = nullptr;

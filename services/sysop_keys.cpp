@@ -74,7 +74,6 @@ void toggle_printer_echo() {
     PcboardSys.set_u8(pcbsys::Graphics, 'N');
 }
 
-
 // The macro is typed as if on the local keyboard.
 void type_sysop_macro(std::uint8_t scan) {
     TypeAhead = saved_text_view(PcboardDat.SysopMacros[scan - scan_code::ShiftF1]);

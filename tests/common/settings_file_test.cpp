@@ -178,8 +178,8 @@ TEST_F(SettingsFile, SaveTheDiskCannotTakeLeavesTheFileAsItWas) {
 TEST_F(SettingsFile, SaveReplacesTheFileWhole) {
     const std::string before = image_bytes(default_settings()) + "tail";
     write_file(dir_ / "real.dat", before);
-    fs::permissions(dir_ / "real.dat", fs::perms::owner_read | fs::perms::owner_write |
-                                           fs::perms::group_read);
+    fs::permissions(dir_ / "real.dat",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real.dat", file_);
     std::ifstream reader_before(file_, std::ios::binary);
 

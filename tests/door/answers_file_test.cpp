@@ -87,7 +87,8 @@ TEST_F(AnswersFile, BlocksOfNodesAnsweringAtOnceStayWhole) {
     auto block_of = [](int node) {
         std::string block = Stars + "\r\n" + FromLine;
         for (int i = 0; i < Answers; ++i)
-            block += "Q: node " + std::to_string(node) + "\r\nA: answer " + std::to_string(i) + "\r\n";
+            block +=
+                "Q: node " + std::to_string(node) + "\r\nA: answer " + std::to_string(i) + "\r\n";
         return block;
     };
     for (int node = 0; node < Nodes; ++node) {

@@ -120,8 +120,8 @@ void log_change(const char* call, const std::string& path) {
     const int fd = real<int (*)(const char*, int, ...)>("open")(
         name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    ssize_t ignored = real<ssize_t (*)(int, const void*, size_t)>("write")(fd, line.data(),
-                                                                            line.size());
+    ssize_t ignored =
+        real<ssize_t (*)(int, const void*, size_t)>("write")(fd, line.data(), line.size());
     (void)ignored;
     real<int (*)(int)>("close")(fd);
 }
@@ -160,8 +160,7 @@ bool creates(int flags) {
 bool written[4096];
 
 int opened(int fd, int flags) {
-    if (fd >= 0 && fd < static_cast<int>(sizeof written) && writes_file(flags))
-        written[fd] = true;
+    if (fd >= 0 && fd < static_cast<int>(sizeof written) && writes_file(flags)) written[fd] = true;
     return fd;
 }
 
@@ -235,9 +234,8 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
 }
 
 int ftruncate(int fd, off_t length) {
-    return plain_change<int>("ftruncate", path_of_fd(fd), [&] {
-        return real<int (*)(int, off_t)>("ftruncate")(fd, length);
-    });
+    return plain_change<int>("ftruncate", path_of_fd(fd),
+                             [&] { return real<int (*)(int, off_t)>("ftruncate")(fd, length); });
 }
 int fsync(int fd) {
     return plain_change<int>("fsync", path_of_fd(fd),
@@ -270,8 +268,8 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
     const std::string target = path_of(to_dir, to);
     const std::string source = path_of(from_dir, from);
     return plain_change<int>("renameat", watched(target) ? target : source, [&] {
-        return real<int (*)(int, const char*, int, const char*)>("renameat")(from_dir, from,
-                                                                             to_dir, to);
+        return real<int (*)(int, const char*, int, const char*)>("renameat")(from_dir, from, to_dir,
+                                                                             to);
     });
 }
 int link(const char* from, const char* to) {
@@ -286,9 +284,8 @@ int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags
     });
 }
 int unlink(const char* name) {
-    return plain_change<int>("unlink", path_of(AT_FDCWD, name), [&] {
-        return real<int (*)(const char*)>("unlink")(name);
-    });
+    return plain_change<int>("unlink", path_of(AT_FDCWD, name),
+                             [&] { return real<int (*)(const char*)>("unlink")(name); });
 }
 int unlinkat(int dirfd, const char* name, int flags) {
     return plain_change<int>("unlinkat", path_of(dirfd, name), [&] {
@@ -299,7 +296,8 @@ int unlinkat(int dirfd, const char* name, int flags) {
 // The large-file names are the same calls on this host.
 int open64(const char* name, int flags, ...) __attribute__((alias("open")));
 int openat64(int dirfd, const char* name, int flags, ...) __attribute__((alias("openat")));
-ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t at) __attribute__((alias("pwrite")));
+ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t at)
+    __attribute__((alias("pwrite")));
 int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
 
 }  // extern "C"

@@ -167,7 +167,8 @@ TEST_F(DosSharing, OfProgramsOpeningAtTheSameMomentTheFirstWins) {
         close(release[1]);
         for (int i = 0; i < Programs; ++i) wait(nullptr);
         close(answers[0]);
-        EXPECT_EQ(std::count(said.begin(), said.end(), 'Y'), 1) << "round " << round << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), 'Y'), 1)
+            << "round " << round << ": " << said;
     }
     munmap(start, sizeof(std::atomic<int>));
 }

@@ -21,14 +21,15 @@ class WholeFiles : public ::testing::Test {
     std::uint16_t unnamed(const std::string& name, const std::string& bytes) {
         const pc::DosResult made = pc::dos_create_unnamed(name);
         EXPECT_FALSE(made.failed) << made.ax;
-        const pc::DosResult put = pc::dos_write(made.ax, bytes.data(),
-                                                static_cast<std::uint16_t>(bytes.size()));
+        const pc::DosResult put =
+            pc::dos_write(made.ax, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
         EXPECT_EQ(put.ax, bytes.size());
         return made.ax;
     }
     std::size_t entries() const {
-        return static_cast<std::size_t>(std::distance(
-            std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()));
     }
     HostDir dir;
 };
@@ -45,7 +46,8 @@ TEST_F(WholeFiles, NobodySeesTheNewFileUntilItTakesTheName) {
         std::filesystem::remove(dir.at("PCBOARD.SYS"));
         if (c.existed) dir.write("PCBOARD.SYS", "old");
         // An existing file is found whatever the case; a new one takes the name as given.
-        const std::uint16_t handle = unnamed(c.existed ? "pcboard.sys" : "PCBOARD.SYS", "new bytes");
+        const std::uint16_t handle =
+            unnamed(c.existed ? "pcboard.sys" : "PCBOARD.SYS", "new bytes");
         EXPECT_EQ(dir.exists("PCBOARD.SYS") ? dir.read("PCBOARD.SYS") : "none",
                   c.existed ? "old" : "none");
         EXPECT_FALSE(pc::dos_commit_unnamed(handle, c.replace).failed);
