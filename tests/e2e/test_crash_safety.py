@@ -357,32 +357,30 @@ class SettingsSave(FileStates):
         self.assertEqual(writes_to(outcome.changes, SETTINGS_FILE), 0)
         return outcome.changes
 
-    def test_a_kill_before_any_change_of_the_save_leaves_the_old_file_or_the_new(self):
-        logged = self.logged_save()
-        outcomes = in_parallel(lambda n: setup_run(OLD_SETTINGS, change_the_last_question, at=n),
-                               range(1, len(logged) + 1))
+    def assert_kills_leave(self, changes, run_at, **states):
+        """run_at(n) is killed just before change n, for each of changes; after each kill
+        TVNREGIS.DAT is in one of states and nothing else is left beside it."""
+        outcomes = in_parallel(run_at, range(1, len(changes) + 1))
         for n, outcome in enumerate(outcomes, 1):
-            with self.subTest(change=n, what=logged[n - 1]):
+            with self.subTest(change=n, what=changes[n - 1]):
                 self.assertEqual(outcome.code, 128 + signal.SIGKILL)
                 self.assertEqual(len(outcome.changes), n)
-                self.assert_one_of(outcome.files.get(SETTINGS_FILE),
-                                   old=[OLD_SETTINGS], new=[NEW_SETTINGS])
+                self.assert_one_of(outcome.files.get(SETTINGS_FILE), **states)
                 self.assertEqual(outcome.strays(), set())
+
+    def test_a_kill_before_any_change_of_the_save_leaves_the_old_file_or_the_new(self):
+        self.assert_kills_leave(
+            self.logged_save(),
+            lambda n: setup_run(OLD_SETTINGS, change_the_last_question, at=n),
+            old=[OLD_SETTINGS], new=[NEW_SETTINGS])
 
     def test_a_kill_during_a_first_run_leaves_no_file_or_the_whole_default(self):
         logged = setup_run(None, stop_at_the_first_value)
         self.assertEqual(set(logged.files), {SETTINGS_FILE})
         self.assert_one_of(logged.files[SETTINGS_FILE], default=[DEFAULT_SETTINGS])
         self.assertTrue(logged.changes)
-        outcomes = in_parallel(lambda n: setup_run(None, lambda s: None, at=n),
-                               range(1, len(logged.changes) + 1))
-        for n, outcome in enumerate(outcomes, 1):
-            with self.subTest(change=n, what=logged.changes[n - 1]):
-                self.assertEqual(outcome.code, 128 + signal.SIGKILL)
-                self.assertEqual(len(outcome.changes), n)
-                self.assert_one_of(outcome.files.get(SETTINGS_FILE),
-                                   none=[None], default=[DEFAULT_SETTINGS])
-                self.assertEqual(outcome.strays(), set())
+        self.assert_kills_leave(logged.changes, lambda n: setup_run(None, lambda s: None, at=n),
+                                none=[None], default=[DEFAULT_SETTINGS])
 
     def test_a_failed_change_of_the_save_is_a_runtime_error_and_keeps_the_old_file(self):
         logged = self.logged_save()
