@@ -19,18 +19,13 @@ constexpr std::uint8_t ReadWrite = 2;
 
 std::uint16_t LastResult = 0;
 
-void seek_to(std::int16_t handle, std::uint32_t position) {
-    handle_seek(handle, static_cast<std::uint16_t>(position >> 16),
-                static_cast<std::uint16_t>(position), 0);
-}
-
 // After handle_seek_text_end: true when it stopped on a Ctrl-Z mark. The byte itself is
 // looked at, since another node may have appended since and moved the end.
 bool stopped_on_ctrl_z(std::int16_t handle) {
     std::uint32_t at = handle_position();
     std::uint8_t byte = 0;
     bool mark = handle_read(handle, &byte, 1) == 1 && byte == CtrlZ;
-    seek_to(handle, at);
+    handle_seek_to(handle, at);
     return mark;
 }
 
@@ -40,7 +35,7 @@ bool before_end(std::int16_t handle) {
     const std::uint32_t at = handle_position();
     handle_seek(handle, 0, 0, 2);
     const bool before = at < handle_position();
-    if (before) seek_to(handle, at);
+    if (before) handle_seek_to(handle, at);
     return before;
 }
 

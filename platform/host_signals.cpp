@@ -98,6 +98,7 @@ HostStop host_stop_pending() {
 
 HostStop take_host_stop() {
     const auto taken = static_cast<HostStop>(pending);
+    if (taken == HostStop::None) return taken;  // looked at on every line: no call for nothing
     pending = static_cast<std::sig_atomic_t>(HostStop::None);
     char drain[16];
     while (wake_pipe[0] >= 0 && read(wake_pipe[0], drain, sizeof drain) > 0) {

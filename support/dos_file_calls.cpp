@@ -167,6 +167,11 @@ void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t o
     report_dos_error("LSEEK");
 }
 
+void handle_seek_to(std::int16_t handle, std::uint32_t position) {
+    handle_seek(handle, static_cast<std::uint16_t>(position >> 16),
+                static_cast<std::uint16_t>(position), 0);
+}
+
 void handle_seek_record(std::int16_t handle, std::uint16_t record, std::uint16_t record_size,
                         std::uint8_t method) {
     std::uint32_t offset = static_cast<std::uint32_t>(record) * record_size;
@@ -184,11 +189,11 @@ void handle_seek_text_end(std::int16_t handle) {
     if (p < 0) return;  // empty file: already at its end
     // The whole 32-bit position: a 24-bit cut would send files past 16 MiB back to the start.
     p &= 0xFFFFFF80;
-    handle_seek(handle, static_cast<std::uint16_t>(p >> 16), static_cast<std::uint16_t>(p), 0);
+    handle_seek_to(handle, static_cast<std::uint32_t>(p));
     std::uint8_t block[128];
     std::int32_t n = handle_read(handle, block, sizeof block);
     for (std::int32_t i = 0; i < n && block[i] != 0x1A; ++i) ++p;
-    handle_seek(handle, static_cast<std::uint16_t>(p >> 16), static_cast<std::uint16_t>(p), 0);
+    handle_seek_to(handle, static_cast<std::uint32_t>(p));
 }
 
 void handle_close(std::int16_t handle) {

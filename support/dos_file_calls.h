@@ -35,6 +35,8 @@ std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count)
 void handle_write(std::int16_t handle, const void* buffer, std::uint16_t count);
 void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t offset_low,
                  std::uint8_t method);
+// handle_seek from the start to a 32-bit position.
+void handle_seek_to(std::int16_t handle, std::uint32_t position);
 void handle_seek_record(std::int16_t handle, std::uint16_t record, std::uint16_t record_size,
                         std::uint8_t method);
 std::uint32_t handle_position();

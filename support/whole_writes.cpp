@@ -10,11 +10,6 @@ namespace {
 constexpr std::int32_t TickMs = 55;
 constexpr std::int32_t LockWaitMs = 15000;  // as long as five tries of an open
 
-void seek_to(std::int16_t handle, std::uint32_t position) {
-    handle_seek(handle, static_cast<std::uint16_t>(position >> 16),
-                static_cast<std::uint16_t>(position), 0);
-}
-
 std::uint32_t file_end(std::int16_t handle) {
     handle_seek(handle, 0, 0, 2);
     return handle_position();
@@ -22,7 +17,7 @@ std::uint32_t file_end(std::int16_t handle) {
 
 // A write of nothing sets the file's end where the handle stands.
 void cut_at(std::int16_t handle, std::uint32_t length) {
-    seek_to(handle, length);
+    handle_seek_to(handle, length);
     handle_write(handle, "", 0);
 }
 
@@ -53,13 +48,13 @@ bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* b
                         std::uint16_t count) {
     const std::uint32_t old_end = file_end(handle);
     std::vector<std::uint8_t> old(count);
-    seek_to(handle, offset);
+    handle_seek_to(handle, offset);
     std::int32_t kept = handle_read(handle, old.data(), count);
     if (kept < 0) kept = 0;
-    seek_to(handle, offset);
+    handle_seek_to(handle, offset);
     handle_write(handle, bytes, count);
     if (!short_write()) return true;
-    seek_to(handle, offset);
+    handle_seek_to(handle, offset);
     handle_write(handle, old.data(), static_cast<std::uint16_t>(kept));
     if (old_end < offset + count) cut_at(handle, old_end);
     return false;
