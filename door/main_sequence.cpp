@@ -74,7 +74,7 @@ void run_door() {
     load_colour_file("VELCOLOR");
     DoorName = "TVN Register Door";
     show_opening_screen();
-    pause_ms(ScreenPauseMs);
+    reading_pause_ms(ScreenPauseMs);
     read_door_config();
     ansi_clear_screen();
     load_registration_settings();
@@ -89,7 +89,7 @@ void run_door() {
     } else {
         show_optional_file(NotEligibleFile);
     }
-    pause_ms(ScreenPauseMs);
+    reading_pause_ms(ScreenPauseMs);
     show_closing_screen();
     exit_door(true);
 }

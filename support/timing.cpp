@@ -35,9 +35,11 @@ void pause_ms(std::int32_t milliseconds) {
     std::int64_t end = start + milliseconds;
     std::int64_t now;
     do {
-        // Once the host has asked the program to end, nobody waits for the pause.
-        if (pc::host_stop_requested()) return;
         yield_time_slice();
         now = millis_since_midnight();
     } while (now <= end && now >= start);  // a clock below start has passed midnight
+}
+
+void reading_pause_ms(std::int32_t milliseconds) {
+    if (!pc::host_stop_requested()) pause_ms(milliseconds);
 }

@@ -8,6 +8,9 @@ extern std::uint8_t TaskerKind;
 void probe_multitasker();
 void yield_time_slice();
 void pause_ms(std::int32_t milliseconds);
+// A pause for someone to read the screen: none once the host has asked the program to end,
+// since nobody is left to read it (a pause for the line or the modem still runs).
+void reading_pause_ms(std::int32_t milliseconds);
 
 // The local screen's fast-console switch; kept here so the probe can clear it when
 // DESQview answers.

@@ -68,7 +68,8 @@ TEST_F(CarrierWatchTest, KeyboardTimeOutEndsTheCall) {
 }
 
 // The host's hang-up is a carrier loss with no grace, its stop the sysop's log-off; the key
-// wait hears of either at once, whatever the session, and no pause holds the door after.
+// wait hears of either at once, whatever the session, and no screen pause holds the door
+// after.
 TEST_F(CarrierWatchTest, TheHostsSignalsEndTheCall) {
     struct Case {
         int signal;
@@ -97,7 +98,7 @@ TEST_F(CarrierWatchTest, TheHostsSignalsEndTheCall) {
         EXPECT_EQ(pc::host_stop_pending(), pc::HostStop::None);
 
         const std::int32_t start = millis_since_midnight();
-        pause_ms(60000);
+        reading_pause_ms(60000);
         EXPECT_LT(millis_since_midnight() - start, 1000) << "on the PC's clock";
     }
     pc::init_host_stops();
