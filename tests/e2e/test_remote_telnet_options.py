@@ -1,0 +1,73 @@
+"""A telnet caller whose client sends option traffic the door never asked for: a
+compression sub-negotiation with no negotiation before it, and offers and requests of
+options the door never offered. The caller's typing arrives whole, every such option is
+refused, and the registration goes on as usual."""
+
+import time
+import unittest
+
+from regdoor_harness import answers_block, needs_door, questions
+from remote_harness import IAC, REMOTE_READY, SB, SE, RemoteRun, read_answers, remote_board
+
+WILL, WONT, DO, DONT = 251, 252, 253, 254
+COMPRESS2 = 86
+START_COMPRESSION = bytes([IAC, SB, COMPRESS2, IAC, SE])
+# Terminal type, window size, compression, line mode and one no one has defined.
+NEVER_OFFERED = (24, 31, COMPRESS2, 34, 200)
+QUESTIONS = ("What is your REAL name?", "What city do you live in?")
+ANSWERS = ("Ann Able", "Springfield")
+
+
+def options_board(test):
+    return remote_board(test, settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+
+
+def about(caller, option):
+    """The door's negotiation commands about one option, in the order they came."""
+    return [c for c in caller.commands if len(c) == 3 and c[1] in range(WILL, DONT + 1)
+            and c[2] == option]
+
+
+@needs_door
+@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+class TelnetOptions(unittest.TestCase):
+    def check_registered(self, run, board):
+        run.caller.answer("(Enter)=no?", "")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(read_answers(board), answers_block("SAMPLE ONE", zip(QUESTIONS, ANSWERS)))
+
+    def test_a_compression_start_loses_none_of_the_typing(self):
+        board = options_board(self)
+        run = RemoteRun(self, board, wiring="telnet")
+        caller = run.caller
+        caller.wait_for(QUESTIONS[0])
+        caller.send(START_COMPRESSION + ANSWERS[0].encode() + b"\r")  # in the same read
+        caller.wait_for(QUESTIONS[1])  # asked only once the first answer has come whole
+        caller.send(START_COMPRESSION)
+        caller.quiet_for(0.3)  # lets the door read it alone, before the answer
+        caller.type_line(ANSWERS[1])
+        self.check_registered(run, board)
+
+    def test_options_never_offered_are_refused(self):
+        board = options_board(self)
+        run = RemoteRun(self, board, wiring="telnet")
+        caller = run.caller
+        caller.send(b"".join(bytes([IAC, WILL, option, IAC, DO, option])
+                             for option in NEVER_OFFERED))
+        refusals = {option: [bytes([IAC, DONT, option]), bytes([IAC, WONT, option])]
+                    for option in NEVER_OFFERED}
+        deadline = time.monotonic() + 30
+        while any(about(caller, o) != refused for o, refused in refusals.items()):
+            left = deadline - time.monotonic()
+            if left <= 0 or not caller.read_some(left):
+                break
+        for question, answer in zip(QUESTIONS, ANSWERS):
+            caller.answer(question, answer)
+        self.check_registered(run, board)
+        # Each refused once and never agreed to, up to the end of the call.
+        for option, refused in refusals.items():
+            self.assertEqual(about(caller, option), refused, f"option {option}")
+
+
+if __name__ == "__main__":
+    unittest.main()
