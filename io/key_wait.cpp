@@ -1,6 +1,7 @@
 // get_key: the one place where the door waits.
 #include "io/hooks.h"
 #include "io/line_input.h"
+#include "io/line_wait.h"
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
@@ -85,9 +86,7 @@ std::uint8_t wait_for_key() {
 
     std::int32_t start = seconds_since_midnight();
     std::int32_t last = 0;
-    // 16 bits, as the product was always kept: above 32767 it wraps negative (no limit).
-    auto limit =
-        static_cast<std::int16_t>(static_cast<std::uint16_t>(PcboardDat.KeyboardTimeout * 60));
+    const std::int16_t limit = keyboard_time_out_seconds();
     for (;;) {
         Hooks.check_time_exceeded();
         // The host's request to end the call goes where carrier loss goes.

@@ -1,5 +1,6 @@
 // The BIOS driver: every byte through the BIOS serial services (interrupt 14h), for boards
 // where a resident communications driver owns the port. Received bytes wait in RxRing.
+#include "io/line_wait.h"
 #include "io/local_screen.h"
 #include "io/serial_driver.h"
 #include "io/serial_port.h"
@@ -45,6 +46,23 @@ void wipe_echoed_escapes(std::uint8_t c) {
     }
 }
 
+bool sent(std::uint8_t c) {
+    return (pc::int14_send(bios_port(), c).ah & pc::SerialTimeOut) == 0;
+}
+
+// A send the BIOS gave up on while a caller is connected (the line took nothing for its
+// time-out) is tried again, so a slow caller loses nothing, while the call is checked;
+// false once the call is over and the line still takes nothing: the rest is dropped.
+bool send_byte(std::uint8_t c) {
+    if (sent(c)) return true;
+    LineWait wait;
+    while (bios_carrier()) {
+        if (!wait.go_on(false)) return false;
+        if (sent(c)) return true;
+    }
+    return true;  // without a caller the byte is lost with the line
+}
+
 }  // namespace
 
 namespace serial {
@@ -56,7 +74,7 @@ void init_bios_driver() {
 void bios_send(std::string_view text) {
     for (char ch : text) {
         const auto c = static_cast<std::uint8_t>(ch);
-        (void)pc::int14_send(bios_port(), c);  // the BIOS's errors are not ours to report
+        if (!send_byte(c)) return;
         if (!DoorDrawsScreen) wipe_echoed_escapes(c);
     }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "io/interrupts_off.h"
+#include "io/line_wait.h"
 #include "io/serial_driver.h"
 #include "io/serial_port.h"
 #include "platform/cpu.h"
@@ -116,13 +117,22 @@ void serial_interrupt() {
 }
 
 // Waits, giving up the time slice, while more than limit bytes wait to leave. Once the
-// host has asked the program to end, the caller's Ctrl-S no longer holds output back.
+// call is over, or the host has asked the program to end, the caller's Ctrl-S no longer
+// holds output back, and what a line that takes nothing still holds is dropped.
 void wait_for_room(std::uint16_t limit) {
     pc::sti();
+    if (TxRing.count <= limit) return;
+    LineWait wait;
+    std::uint16_t before = TxRing.count;
     while (TxRing.count > limit) {
-        if (pc::host_stop_requested()) OutputHeld = false;
+        if (pc::host_stop_requested() || CallOver) OutputHeld = false;
         kick();
-        yield_time_slice();
+        const bool progress = TxRing.count < before;
+        before = TxRing.count;
+        if (!wait.go_on(progress)) {
+            const InterruptsOff off;
+            TxRing.clear();
+        }
     }
 }
 

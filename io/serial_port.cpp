@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "io/line_wait.h"
 #include "io/serial_driver.h"
 #include "platform/bios_data.h"
 #include "platform/cpu.h"
@@ -99,6 +100,7 @@ void init_serial_port() {
     TxRing.clear();
     init_own_driver();
     init_bios_driver();
+    init_line_waits();
 }
 
 void com_open() {

@@ -20,29 +20,19 @@ std::uint16_t port_base(std::uint16_t port) {
     return bios_data_word(static_cast<std::uint8_t>(BiosSerialTable + 2 * port));
 }
 
-// Waits for an LSR bit; the time-out runs only while keep_waiting says no. Returns the last
-// LSR read, with the time-out bit when the bit never came.
-template <typename KeepWaiting>
-std::uint8_t wait_for(std::uint16_t base, std::uint8_t bit, KeepWaiting keep_waiting) {
-    auto deadline = std::chrono::steady_clock::now() + BiosTimeOut;
+// Waits for an LSR bit, at most the BIOS's time-out. Returns the last LSR read, with the
+// time-out bit when the bit never came.
+std::uint8_t wait_for(std::uint16_t base, std::uint8_t bit) {
+    const auto deadline = std::chrono::steady_clock::now() + BiosTimeOut;
     for (;;) {
         const std::uint8_t status = inb(static_cast<std::uint16_t>(base + UartLsr));
-        if (status & bit) return status;
-        if (keep_waiting(base)) {
-            deadline = std::chrono::steady_clock::now() + BiosTimeOut;
-        } else if (std::chrono::steady_clock::now() >= deadline) {
+        // Bit 7 says time-out: an open bus's FFh read as line status must not say it.
+        if (status & bit) return static_cast<std::uint8_t>(status & ~SerialTimeOut);
+        if (std::chrono::steady_clock::now() >= deadline) {
             return static_cast<std::uint8_t>(status | SerialTimeOut);
         }
         intfe_give_up_slice();
     }
-}
-
-bool carrier_holds(std::uint16_t base) {
-    return inb(static_cast<std::uint16_t>(base + UartMsr)) & MsrDcd;
-}
-
-bool never(std::uint16_t) {
-    return false;
 }
 
 }  // namespace
@@ -50,7 +40,7 @@ bool never(std::uint16_t) {
 SerialResult int14_send(std::uint16_t port, std::uint8_t ch) {
     const std::uint16_t base = port_base(port);
     if (base == 0) return {SerialTimeOut, ch};
-    const std::uint8_t status = wait_for(base, LsrHoldingEmpty, carrier_holds);
+    const std::uint8_t status = wait_for(base, LsrHoldingEmpty);
     if ((status & SerialTimeOut) == 0) outb(base, ch);
     return {status, ch};
 }
@@ -58,7 +48,7 @@ SerialResult int14_send(std::uint16_t port, std::uint8_t ch) {
 SerialResult int14_receive(std::uint16_t port) {
     const std::uint16_t base = port_base(port);
     if (base == 0) return {SerialTimeOut, 0};
-    const std::uint8_t status = wait_for(base, LsrDataReady, never);
+    const std::uint8_t status = wait_for(base, LsrDataReady);
     const auto errors = static_cast<std::uint8_t>(status & (LsrErrors | SerialTimeOut));
     if (status & SerialTimeOut) return {errors, 0};
     return {errors, inb(base)};

@@ -14,8 +14,8 @@ struct SerialResult {
 
 constexpr std::uint8_t SerialTimeOut = 0x80;  // AH bit 7
 
-// AH = 01h: sends ch once the transmitter is free; AH = line status, bit 7 set when it did
-// not free up (only without carrier: a connected caller sets the pace), AL = ch.
+// AH = 01h: sends ch once the transmitter is free, waiting up to about a second; AH = line
+// status, bit 7 set when it did not free up (ch was not sent), AL = ch.
 SerialResult int14_send(std::uint16_t port, std::uint8_t ch);
 // AH = 02h: the next received byte in AL, waiting up to about a second; AH = its line
 // errors, bit 7 set when nothing came.

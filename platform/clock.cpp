@@ -57,6 +57,12 @@ void rest_when_polled() {
 
 }  // namespace
 
+std::int64_t host_coarse_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 void set_clock_source(ClockSource new_source) {
     source = std::move(new_source);
 }

@@ -25,6 +25,10 @@ DosTime dos_get_time();
 // sleeps briefly inside, so a program that waits on the tick count costs no CPU.
 std::uint32_t bios_ticks();
 
+// The host's monotonic clock at its coarse resolution (a few ms), in ms: cheap enough to
+// read at every interrupt window, for work done at most once per host tick.
+std::int64_t host_coarse_ms();
+
 // Local wall-clock time the PC reads; unset means the host clock (tests set their own).
 using ClockSource = std::function<std::chrono::system_clock::time_point()>;
 void set_clock_source(ClockSource source);

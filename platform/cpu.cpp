@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/multitasker.h"
 #include "platform/pic.h"
 #include "platform/uart.h"
 
@@ -88,8 +89,10 @@ void interrupt_window() {
         return;
     }
     // The host is asked once per window, so a flooding line cannot hold the program here.
+    check_wake_sources();
     poll_serial_ports(true);
     while (pic_deliver()) poll_serial_ports(false);
+    flush_serial_ports(true);
 }
 
 void init_cpu() {

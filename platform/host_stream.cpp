@@ -2,14 +2,17 @@
 #include "platform/host_stream.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/multitasker.h"
 
@@ -31,15 +34,37 @@ bool transient(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
+// A write to a pipe whose reader has gone then fails with EPIPE, which ends the call,
+// instead of killing the program. A handler, not SIG_IGN, so that programs run from here
+// start with the default again.
+void on_broken_pipe(int) {}
+
+void take_broken_pipes() {
+    static const bool taken = [] {
+        struct sigaction found {};
+        sigaction(SIGPIPE, nullptr, &found);
+        if (found.sa_handler == SIG_DFL) {
+            struct sigaction quiet {};
+            quiet.sa_handler = on_broken_pipe;
+            sigemptyset(&quiet.sa_mask);
+            quiet.sa_flags = SA_RESTART;
+            sigaction(SIGPIPE, &quiet, nullptr);
+        }
+        return true;
+    }();
+    (void)taken;
+}
+
 }  // namespace
 
 HostStream::HostStream(int in_fd, int out_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       in_socket_(has_type(in_fd, S_IFSOCK)),
-      socket_(has_type(out_fd, S_IFSOCK)),
-      pipe_(has_type(out_fd, S_IFIFO)) {
-    add_wake_source(in_fd_);
+      socket_(has_type(out_fd, S_IFSOCK)) {
+    take_broken_pipes();
+    out_.reserve(OutputRoom);
+    add_input_source(in_fd_, &input_reported_);
 }
 
 HostStream::~HostStream() {
@@ -50,77 +75,83 @@ HostStream::~HostStream() {
     }
 }
 
-std::size_t HostStream::read_some(std::uint8_t* into, std::size_t size) {
-    if (hung_up_) return 0;
+std::span<const std::uint8_t> HostStream::read_arrived() {
+    if (hung_up_ || !input_reported_) return {};
     ssize_t got;
     if (in_socket_) {
-        got = recv(in_fd_, into, size, MSG_DONTWAIT);
+        got = recv(in_fd_, arrived_.data(), arrived_.size(), MSG_DONTWAIT);
+    } else if ((ready(in_fd_, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        got = -1;
+        errno = EAGAIN;
     } else {
-        if ((ready(in_fd_, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) return 0;
-        got = read(in_fd_, into, size);
+        got = read(in_fd_, arrived_.data(), arrived_.size());
     }
-    if (got > 0) return static_cast<std::size_t>(got);
-    if (got < 0 && transient(errno)) return 0;
+    if (got > 0) return {arrived_.data(), static_cast<std::size_t>(got)};
+    if (got < 0 && transient(errno)) {
+        input_reported_ = false;  // all read: the host reports the next input (or the end)
+        return {};
+    }
     hung_up_ = true;  // end of input, or the far end is gone
-    return 0;
+    return {};
 }
 
-std::size_t HostStream::write_some(const std::uint8_t* bytes, std::size_t size) {
-    if (hung_up_ || size == 0) return size;
-    ssize_t put;
-    if (socket_) {
-        put = send(out_fd_, bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-    } else {
-        const short state = ready(out_fd_, POLLOUT);
-        if (state & (POLLERR | POLLHUP)) {
-            hung_up_ = true;
-            return size;
+void HostStream::queue(const std::uint8_t* bytes, std::size_t size) {
+    if (hung_up_) return;
+    out_.insert(out_.end(), bytes, bytes + size);
+}
+
+void HostStream::flush() {
+    while (queued() > 0 && !hung_up_) {
+        const std::uint8_t* bytes = out_.data() + out_head_;
+        ssize_t put;
+        if (socket_) {
+            put = send(out_fd_, bytes, queued(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        } else {
+            const short state = ready(out_fd_, POLLOUT);
+            if (state & (POLLERR | POLLHUP)) {
+                hung_up_ = true;
+                break;
+            }
+            put = (state & POLLOUT) ? static_cast<ssize_t>(write_plain(bytes, queued())) : 0;
         }
-        put = (state & POLLOUT) ? static_cast<ssize_t>(write_plain(bytes, size)) : 0;
-        if (hung_up_) return size;
+        if (put > 0) {
+            out_head_ += static_cast<std::size_t>(put);
+            continue;
+        }
+        if (put < 0 && !transient(errno)) hung_up_ = true;
+        if (!hung_up_) watch_for_room();
+        break;
     }
-    if (put > 0) return static_cast<std::size_t>(put);
-    if (put < 0 && !transient(errno)) {
-        hung_up_ = true;
-        return size;
+    if (hung_up_ || queued() == 0) {
+        out_.clear();
+        out_head_ = 0;
+    } else if (out_head_ >= OutputRoom / 2) {
+        out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(out_head_));
+        out_head_ = 0;
     }
-    if (output_watch_ < 0) {  // full: let a waiting program wake when room comes
-        output_watch_ = fcntl(out_fd_, F_DUPFD_CLOEXEC, 0);
-        add_output_wake_source(output_watch_);
-    }
-    return 0;
 }
 
-// A pipe whose reader has gone raises SIGPIPE on a write; here it only ends the call.
+// Blocking descriptors take at most PIPE_BUF after poll said they have room without
+// making the program wait.
 std::size_t HostStream::write_plain(const std::uint8_t* bytes, std::size_t size) {
-    sigset_t broken_pipe;
-    sigset_t before;
-    if (pipe_) {
-        sigemptyset(&broken_pipe);
-        sigaddset(&broken_pipe, SIGPIPE);
-        sigprocmask(SIG_BLOCK, &broken_pipe, &before);
-    }
-    const ssize_t put = write(out_fd_, bytes, size);
-    const int error = errno;
-    if (pipe_) {
-        if (put < 0 && error == EPIPE) {
-            const timespec at_once{};
-            sigtimedwait(&broken_pipe, nullptr, &at_once);
-        }
-        sigprocmask(SIG_SETMASK, &before, nullptr);
-    }
+    const ssize_t put = write(out_fd_, bytes, std::min<std::size_t>(size, PIPE_BUF));
     if (put >= 0) return static_cast<std::size_t>(put);
-    if (!transient(error)) hung_up_ = true;
+    if (!transient(errno)) hung_up_ = true;
     return 0;
 }
 
-void HostStream::write_waiting(std::string_view bytes, int ms) {
+// Full: let a waiting program wake when room comes.
+void HostStream::watch_for_room() {
+    if (output_watch_ >= 0) return;
+    output_watch_ = fcntl(out_fd_, F_DUPFD_CLOEXEC, 0);
+    add_output_wake_source(output_watch_);
+}
+
+void HostStream::flush_waiting(int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!bytes.empty() && !hung_up_) {
-        const std::size_t put =
-            write_some(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        bytes.remove_prefix(put);
-        if (put > 0) continue;
+    for (;;) {
+        flush();
+        if (queued() == 0 || hung_up_) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
@@ -135,6 +166,8 @@ void HostStream::hang_up() {
         shutdown(out_fd_, SHUT_RDWR);
         if (in_socket_ && in_fd_ != out_fd_) shutdown(in_fd_, SHUT_RDWR);
         hung_up_ = true;
+        out_.clear();
+        out_head_ = 0;
     }
 }
 

@@ -1,20 +1,24 @@
 // A DoubleDOS-compatible tasker: giving up the slice sleeps until input or one tick.
 #include "platform/multitasker.h"
 
-#include "platform/host_terminal.h"
-
 #include <poll.h>
 #include <sys/epoll.h>
 
 #include <cerrno>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/cpu.h"
+#include "platform/host_terminal.h"
+#include "platform/uart.h"
 
 namespace pc {
 
 namespace {
 
 constexpr int TickMilliseconds = 55;
+constexpr int PacedMilliseconds = 1;  // a pasted byte held back for the bit rate is due
+constexpr int MostEvents = 8;
 
 // Edge-triggered: a slice ends when new input arrives, not while old input waits unread,
 // so a program that waits without reading (a pause while a key is pending) cannot spin.
@@ -23,14 +27,43 @@ int watcher() {
     return fd;
 }
 
+struct InputSource {
+    int fd;
+    bool* reported;
+};
+
+std::vector<InputSource>& input_sources() {
+    static std::vector<InputSource> sources;
+    return sources;
+}
+
+bool woken_early = false;  // a wake the host reported before the slice was given up
+
+// Passes each reported input to its owner; true when anything was reported.
+bool take_events(int timeout_ms) {
+    epoll_event events[MostEvents];
+    const int count = epoll_wait(watcher(), events, MostEvents, timeout_ms);
+    for (int i = 0; i < count; ++i) {
+        for (const InputSource& source : input_sources()) {
+            if (source.fd == events[i].data.fd) *source.reported = true;
+        }
+    }
+    return count > 0;
+}
+
 void give_up_slice() {
-    // What the program wrote is on the sysop's screen before it sleeps.
+    // What the program sent reaches the host, and the sysop's screen shows what it wrote,
+    // before the program sleeps.
+    flush_serial_ports(false);
     host_terminal_render();
     if (watcher() < 0) {
         poll(nullptr, 0, TickMilliseconds);  // no watcher: the tick still passes
     } else {
-        epoll_event events[8];
-        epoll_wait(watcher(), events, 8, TickMilliseconds);
+        const int sleep = woken_early                ? 0
+                          : serial_receive_waiting() ? PacedMilliseconds
+                                                     : TickMilliseconds;
+        take_events(sleep);
+        woken_early = false;
     }
     interrupt_window();  // what the lines delivered meanwhile reaches the program
 }
@@ -64,12 +97,28 @@ void add_wake_source(int fd) {
     watch(fd, EPOLLIN);
 }
 
+void add_input_source(int fd, bool* reported) {
+    remove_wake_source(fd);
+    input_sources().push_back({fd, reported});
+    watch(fd, EPOLLIN);
+}
+
 void add_output_wake_source(int fd) {
     watch(fd, EPOLLOUT);
 }
 
 void remove_wake_source(int fd) {
-    if (fd >= 0 && watcher() >= 0) epoll_ctl(watcher(), EPOLL_CTL_DEL, fd, nullptr);
+    if (fd < 0) return;
+    std::erase_if(input_sources(), [fd](const InputSource& source) { return source.fd == fd; });
+    if (watcher() >= 0) epoll_ctl(watcher(), EPOLL_CTL_DEL, fd, nullptr);
+}
+
+void check_wake_sources() {
+    static std::int64_t asked_at = -1;
+    const std::int64_t now = host_coarse_ms();
+    if (now == asked_at || watcher() < 0) return;
+    asked_at = now;
+    if (take_events(0)) woken_early = true;
 }
 
 }  // namespace pc

@@ -18,9 +18,17 @@ void intfe_give_up_slice();
 
 // Host file descriptors whose readable data ends a slice early.
 void add_wake_source(int fd);
+// The same for a line's input, with *reported set whenever the host reports input (or an
+// end) on fd; its owner clears it once it has read everything there was.
+void add_input_source(int fd, bool* reported);
 void remove_wake_source(int fd);
 // A descriptor whose new room for output ends a slice early (a line held back by a slow
 // caller); removed with remove_wake_source.
 void add_output_wake_source(int fd);
+
+// Asks the host, without waiting, whether a wake source has news; the host is asked at
+// most once per tick of its coarse clock (a few ms), so interrupt windows can call it as
+// often as they come. A wake found here also ends the next given-up slice at once.
+void check_wake_sources();
 
 }  // namespace pc

@@ -13,6 +13,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/host_terminal.h"
+#include "platform/uart.h"
 
 namespace pc {
 namespace {
@@ -101,6 +102,7 @@ std::uint16_t dos_exec(std::string_view program, std::string_view command_line) 
     if (pipe2(report, O_CLOEXEC) != 0) return dos_error::NotEnoughMemory;
 
     SignalsIgnored quiet;
+    flush_serial_ports(false);  // the caller sees what came before while the program runs
     const int terminal = host_terminal_fd();
     suspend_host_terminal();
     const pid_t child = fork();

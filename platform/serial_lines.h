@@ -5,7 +5,8 @@
 //   telnet:N   as fd:N, speaking telnet
 //   stdio      the caller on standard input and output
 //   unset      nothing plugged in: no carrier
-// Lines never block: the UART offers bytes and asks for them at interrupt windows.
+// Lines never block: the UART offers bytes and asks for them at interrupt windows. What a
+// line is given waits on the host side until the program waits or enough has gathered.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,10 +25,16 @@ class SerialLine {
     virtual ~SerialLine() = default;
     // Offers one byte; false while the line cannot take it yet (the caller reads slowly).
     virtual bool send(std::uint8_t byte) = 0;
+    // Hands the host what waits to go out. With worth_it_only, only once enough waits to
+    // make a large write (an interrupt window during long output).
+    virtual void flush(bool worth_it_only) { (void)worth_it_only; }
     // Takes in what the host has delivered, without waiting; once per interrupt window.
     virtual void collect() {}
     // The next byte collected.
     virtual std::optional<LineByte> receive() = 0;
+    // More than one byte collected waits: the host delivered them in one piece (a paste),
+    // and a line that is not a serial port hands them on no faster than the UART's bit rate.
+    virtual bool backed_up() const { return false; }
     virtual bool carrier() = 0;
     virtual bool cts() = 0;
     virtual void set_dtr(bool up) = 0;

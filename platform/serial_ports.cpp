@@ -15,10 +15,12 @@ struct SerialPort {
     std::unique_ptr<Uart> chip;  // none until first used
 };
 
+// Constant-initialised: every port access goes through here.
+std::array<SerialPort, 3> port_table{
+    {{Com1Base, 4, nullptr}, {Com2Base, 3, nullptr}, {Com3Base, 4, nullptr}}};
+
 std::array<SerialPort, 3>& ports() {
-    static std::array<SerialPort, 3> table{
-        {{Com1Base, 4, nullptr}, {Com2Base, 3, nullptr}, {Com3Base, 4, nullptr}}};
-    return table;
+    return port_table;
 }
 
 SerialPort* port_at(std::uint16_t address) {
@@ -38,13 +40,13 @@ Uart& chip_of(SerialPort& port) {
 
 // COM1 and COM3 share IRQ 4: the line is up while either chip drives it.
 void update_irq_lines() {
-    for (int irq : {3, 4}) {
-        bool up = false;
-        for (const SerialPort& port : ports()) {
-            if (port.irq == irq && port.chip && port.chip->interrupt_line()) up = true;
-        }
-        pic_set_irq_line(irq, up);
+    bool irq3 = false;
+    bool irq4 = false;
+    for (const SerialPort& port : ports()) {
+        if (port.chip && port.chip->interrupt_line()) (port.irq == 3 ? irq3 : irq4) = true;
     }
+    pic_set_irq_line(3, irq3);
+    pic_set_irq_line(4, irq4);
 }
 
 }  // namespace
@@ -76,6 +78,19 @@ void poll_serial_ports(bool from_host) {
         if (port.chip) port.chip->poll(from_host);
     }
     update_irq_lines();
+}
+
+void flush_serial_ports(bool worth_it_only) {
+    for (SerialPort& port : ports()) {
+        if (port.chip) port.chip->flush(worth_it_only);
+    }
+}
+
+bool serial_receive_waiting() {
+    for (const SerialPort& port : ports()) {
+        if (port.chip && port.chip->receive_waiting()) return true;
+    }
+    return false;
 }
 
 void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {

@@ -1,39 +1,55 @@
 // fd:N and stdio: raw bytes both ways.
 #include "platform/stream_line.h"
 
-#include <string>
-
 namespace pc {
 
+namespace {
+constexpr std::size_t MostPerByte = 2;  // a telnet 255 goes out doubled
+}  // namespace
+
 bool StreamLine::send(std::uint8_t byte) {
-    return stream_.write_some(&byte, 1) == 1;
+    if (!stream_.has_room(MostPerByte)) {
+        stream_.flush();
+        if (!stream_.has_room(MostPerByte)) return false;
+    }
+    queue_byte(byte);
+    return true;
 }
 
-std::string StreamLine::read_arrived() {
-    std::string arrived(4096, '\0');
-    arrived.resize(
-        stream_.read_some(reinterpret_cast<std::uint8_t*>(arrived.data()), arrived.size()));
-    return arrived;
+void StreamLine::queue_byte(std::uint8_t byte) {
+    stream_.queue(&byte, 1);
+}
+
+void StreamLine::flush(bool worth_it_only) {
+    if (!worth_it_only || stream_.queued() >= HostStream::WorthWriting) stream_.flush();
 }
 
 void StreamLine::collect() {
-    if (!input_.empty()) return;  // the rest waits on the host until these are taken
-    for (char c : read_arrived()) input_.push_back(static_cast<std::uint8_t>(c));
+    if (input_at_ < input_.size()) return;  // the rest waits on the host until these are taken
+    input_.clear();
+    input_at_ = 0;
+    const auto arrived = stream_.read_arrived();
+    if (!arrived.empty()) take_arrived(arrived);
+}
+
+void StreamLine::take_arrived(std::span<const std::uint8_t> arrived) {
+    input_.insert(input_.end(), arrived.begin(), arrived.end());
 }
 
 std::optional<LineByte> StreamLine::receive() {
-    if (input_.empty()) return std::nullopt;
-    const LineByte next{input_.front(), 0};
-    input_.pop_front();
-    return next;
+    if (input_at_ >= input_.size()) return std::nullopt;
+    return LineByte{input_[input_at_++], 0};
 }
 
 void StreamLine::set_dtr(bool up) {
-    if (!up) stream_.hang_up();
+    if (up) return;
+    stream_.flush();  // what the host takes now still reaches the caller
+    stream_.hang_up();
 }
 
 void StreamLine::give_back(std::optional<std::uint8_t> held) {
-    if (held) stream_.write_waiting(std::string(1, static_cast<char>(*held)), GiveBackMilliseconds);
+    if (held) queue_byte(*held);
+    stream_.flush_waiting(GiveBackMilliseconds);
 }
 
 std::unique_ptr<SerialLine> make_stream_line(int in_fd, int out_fd) {

@@ -5,9 +5,10 @@
 #include <libtelnet.h>
 // clang-format on
 
-#include <string>
+#include <span>
 
 #include "platform/stream_line.h"
+#include "platform/telnet_filter.h"
 
 namespace pc {
 
@@ -29,45 +30,34 @@ class TelnetLine final : public StreamLine {
         telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
         telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
         telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_SGA);
-        flush();
+        stream_.flush();
     }
     ~TelnetLine() override { telnet_free(telnet_); }
     TelnetLine(const TelnetLine&) = delete;
     TelnetLine& operator=(const TelnetLine&) = delete;
 
-    // A byte is taken once what went before it has left, so a 255 (sent doubled) or the
-    // option answers never stand in the way of more than one byte.
-    bool send(std::uint8_t byte) override {
-        if (!flush()) return false;
+  protected:
+    // A 255 goes on the queue doubled.
+    void queue_byte(std::uint8_t byte) override {
         const char data = static_cast<char>(byte);
         telnet_send(telnet_, &data, 1);
-        flush();
-        return true;
     }
 
-    void collect() override {
-        flush();
-        if (!input_.empty()) return;
-        const std::string arrived = read_arrived();
-        if (arrived.empty()) return;
-        telnet_recv(telnet_, arrived.data(), arrived.size());
-        flush();  // answers to the client's options go out at once
-    }
-
-    void give_back(std::optional<std::uint8_t> held) override {
-        if (held) {
-            const char data = static_cast<char>(*held);
-            telnet_send(telnet_, &data, 1);
-        }
-        stream_.write_waiting(outgoing_, GiveBackMilliseconds);
-        outgoing_.clear();
+    void take_arrived(std::span<const std::uint8_t> arrived) override {
+        // A sub-negotiation never reaches libtelnet: none was offered, and one for
+        // compression would switch on inflating what follows.
+        subnegotiations_.filter(
+            reinterpret_cast<const char*>(arrived.data()), arrived.size(),
+            [this](const char* run, std::size_t size) { telnet_recv(telnet_, run, size); });
+        stream_.flush();  // answers to the client's options go out at once
     }
 
   private:
     static void on_event(telnet_t*, telnet_event_t* event, void* self) {
         auto& line = *static_cast<TelnetLine*>(self);
         if (event->type == TELNET_EV_SEND) {
-            line.outgoing_.append(event->data.buffer, event->data.size);
+            line.stream_.queue(reinterpret_cast<const std::uint8_t*>(event->data.buffer),
+                               event->data.size);
         } else if (event->type == TELNET_EV_DATA) {
             line.take_data(event->data.buffer, event->data.size);
         }
@@ -84,15 +74,8 @@ class TelnetLine final : public StreamLine {
         }
     }
 
-    bool flush() {
-        const std::size_t put = stream_.write_some(
-            reinterpret_cast<const std::uint8_t*>(outgoing_.data()), outgoing_.size());
-        outgoing_.erase(0, put);
-        return outgoing_.empty();
-    }
-
     telnet_t* telnet_;
-    std::string outgoing_;
+    TelnetSubnegotiationFilter subnegotiations_;
     bool after_cr_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/stream_line.h"
 
 namespace pc {
@@ -37,6 +38,8 @@ class TtyLine final : public StreamLine {
     TtyLine(const TtyLine&) = delete;
     TtyLine& operator=(const TtyLine&) = delete;
 
+    // The serial port delivers bytes at its own speed.
+    bool backed_up() const override { return false; }
     // A device without modem-control lines (a pseudo-terminal) has carrier until it hangs up.
     bool carrier() override {
         const int lines = modem_lines();
@@ -46,18 +49,32 @@ class TtyLine final : public StreamLine {
         const int lines = modem_lines();
         return lines < 0 || (lines & TIOCM_CTS) != 0;
     }
-    void set_dtr(bool up) override { set_line(TIOCM_DTR, up); }
+    void set_dtr(bool up) override {
+        if (!up) stream_.flush();
+        set_line(TIOCM_DTR, up);
+    }
     void set_rts(bool up) override { set_line(TIOCM_RTS, up); }
 
   private:
-    int modem_lines() const {
-        int lines = 0;
-        return ioctl(fd_, TIOCMGET, &lines) == 0 ? lines : -1;
+    // Sampled once per host tick: the UART asks at every interrupt window.
+    int modem_lines() {
+        const std::int64_t now = host_coarse_ms();
+        if (now != sampled_at_) {
+            sampled_at_ = now;
+            int lines = 0;
+            lines_ = ioctl(fd_, TIOCMGET, &lines) == 0 ? lines : -1;
+        }
+        return lines_;
     }
-    void set_line(int line, bool up) const { ioctl(fd_, up ? TIOCMBIS : TIOCMBIC, &line); }
+    void set_line(int line, bool up) {
+        ioctl(fd_, up ? TIOCMBIS : TIOCMBIC, &line);
+        sampled_at_ = -1;  // the lines are read afresh after a change
+    }
 
     int fd_;
     termios found_;
+    std::int64_t sampled_at_ = -1;
+    int lines_ = -1;
 };
 
 }  // namespace

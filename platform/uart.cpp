@@ -2,7 +2,14 @@
 // at every read, in the chip's priority order.
 #include "platform/uart.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace pc {
+
+namespace {
+constexpr std::int64_t ReceiveBurst = 16;
+}  // namespace
 
 Uart::Uart(std::unique_ptr<SerialLine> line) : line_(std::move(line)) {
     sample_modem_lines();
@@ -120,6 +127,28 @@ void Uart::sample_modem_lines() {
     msr_ = static_cast<std::uint8_t>(now | deltas);
 }
 
+bool Uart::receive_waiting() const {
+    return (status_ & LsrDataReady) == 0 && line_->backed_up();
+}
+
+// Bytes the host delivered in one piece come in at the chip's bit rate, as they would over
+// a serial line, so a driver that takes each byte as it comes never finds its ring full
+// when a caller pastes. A byte on its own comes at once.
+bool Uart::receive_paced() {
+    if (!line_->backed_up()) return false;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    if (now < next_receive_ns_) return true;
+    const int divisor = divisor_high_ << 8 | divisor_low_;
+    const int bits = 1 + 5 + (lcr_ & 0x03) + ((lcr_ & 0x08) ? 1 : 0) + ((lcr_ & 0x04) ? 2 : 1);
+    const std::int64_t character_ns =
+        bits * (divisor == 0 ? 65536 : divisor) * 1'000'000'000LL / 115200;
+    // Time the program spent elsewhere is made up in a burst, as a FIFO would hold it.
+    next_receive_ns_ = std::max(next_receive_ns_, now - ReceiveBurst * character_ns) + character_ns;
+    return false;
+}
+
 void Uart::poll(bool from_host) {
     if (from_host) {
         line_->collect();
@@ -127,6 +156,7 @@ void Uart::poll(bool from_host) {
         sample_modem_lines();
     }
     if (status_ & LsrDataReady) return;  // the line keeps the next byte until this one is read
+    if (receive_paced()) return;
     if (const auto next = line_->receive()) {
         received_ = next->byte;
         status_ |= static_cast<std::uint8_t>(LsrDataReady | (next->errors & LsrErrors));

@@ -73,6 +73,10 @@ class Uart {
     // refused is offered again and the modem lines are sampled; then a waiting byte moves
     // into the receiver when it is free.
     void poll(bool from_host);
+    // A byte the line holds back for the bit rate waits for the receiver.
+    bool receive_waiting() const;
+    // The line hands the host what waits to go out (see SerialLine::flush).
+    void flush(bool worth_it_only) { line_->flush(worth_it_only); }
     // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
     bool interrupt_line() const;
 
@@ -81,6 +85,7 @@ class Uart {
     std::uint8_t line_status() const;
     void offer_held_byte();
     void sample_modem_lines();
+    bool receive_paced();
 
     std::unique_ptr<SerialLine> line_;
     std::uint8_t received_ = 0;
@@ -93,6 +98,7 @@ class Uart {
     std::uint8_t divisor_high_ = 0;
     std::uint8_t mcr_ = McrDtr | McrRts;
     std::uint8_t msr_ = 0;
+    std::int64_t next_receive_ns_ = 0;  // a paste is handed on no sooner than this
 };
 
 // Port I/O for the three UARTs (cpu.cpp dispatches here). A read of LSR or MSR is an
@@ -102,6 +108,11 @@ std::uint8_t serial_port_read(std::uint16_t port);
 void serial_port_write(std::uint16_t port, std::uint8_t value);
 // Every wired UART takes what its line delivered; then the IRQ lines follow the chips.
 void poll_serial_ports(bool from_host);
+// Every wired line hands the host what waits to go out; with worth_it_only only a line
+// with enough waiting.
+void flush_serial_ports(bool worth_it_only);
+// A line holds bytes back for its UART's bit rate: a given-up slice ends soon.
+bool serial_receive_waiting();
 
 // Plugs a line into COMn (1 to 3) in place of its wiring, with the chip at power-on (tests).
 void plug_serial_line(int com, std::unique_ptr<SerialLine> line);

@@ -107,8 +107,8 @@ class DebianTelnetClient(unittest.TestCase):
         for question, answer in zip(QUESTIONS, ANSWERS):
             wait_for(question)
             tmux("send-keys", "-l", answer)
-            tmux("send-keys", "Enter")
             wait_for(answer)  # the door's echo: the client is in character mode
+            tmux("send-keys", "Enter")
         wait_for("(Enter)=no?")
         tmux("send-keys", "Enter")
         report, code = sim.outcome()

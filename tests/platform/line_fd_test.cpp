@@ -69,12 +69,15 @@ TEST_F(FdLine, ACallerWhoStopsReadingHoldsOutputWhileTheProgramSleeps) {
     EXPECT_FALSE(com1(UartLsr) & LsrHoldingEmpty);
 
     std::string got = caller_reads(sent, 200);
-    EXPECT_EQ(got.size(), sent - 1) << "the last byte still waits in the UART";
+    EXPECT_LT(got.size(), sent) << "the rest waits on the host side and in the UART";
     const CpuMeter woken;
     intfe_give_up_slice();
     EXPECT_LT(woken.wall_ms(), 40) << "room on the line ends the slice";
     EXPECT_TRUE(com1(UartLsr) & LsrHoldingEmpty);
-    got += caller_reads(sent - got.size());
+    for (int slice = 0; slice < 20 && got.size() < sent; ++slice) {
+        got += caller_reads(sent - got.size(), 100);
+        intfe_give_up_slice();
+    }
     ASSERT_EQ(got.size(), sent);
     for (std::size_t i = 0; i < sent; ++i) {
         ASSERT_EQ(static_cast<std::uint8_t>(got[i]), static_cast<std::uint8_t>(i)) << i;

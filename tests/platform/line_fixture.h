@@ -64,11 +64,13 @@ class LineFixture : public SerialHardware {
             pc::intfe_give_up_slice();
         }
     }
+    // Then waits, as a program does after sending: that is when the line writes.
     static void door_sends(std::string_view text) {
         for (char c : text) {
             while ((com1(pc::UartLsr) & pc::LsrHoldingEmpty) == 0) pc::intfe_give_up_slice();
             pc::outb(pc::Com1Base + pc::UartData, static_cast<std::uint8_t>(c));
         }
+        pc::intfe_give_up_slice();
     }
     static bool carrier() { return com1(pc::UartMsr) & pc::MsrDcd; }
 

@@ -84,7 +84,7 @@ TEST_F(TelnetLine, ByteTwoFiftyFiveGoesOutDoubled) {
 
 TEST_F(TelnetLine, AnOptionNotOfferedIsRefused) {
     caller_writes("\xff\xfb\x1f");  // WILL NAWS
-    (void)door_receives();
+    intfe_give_up_slice();
     EXPECT_EQ(caller_reads(3), "\xff\xfe\x1f");  // DONT NAWS
 }
 

@@ -69,6 +69,7 @@ TEST_F(TtyLine, GivenBackAsFoundButWithoutHangUpOnClose) {
 TEST_F(TtyLine, CarrierEndsWhenTheFarSideHangsUp) {
     close(caller);
     caller = -1;
+    intfe_give_up_slice();  // the host reports the hang-up to a waiting program
     EXPECT_FALSE(carrier());
 }
 
