@@ -31,7 +31,8 @@ std::int16_t keyboard_time_out_seconds() {
 LineWait::LineWait()
     : outermost_(Depth == 0),
       started_s_(seconds_since_midnight()),
-      progress_ms_(millis_since_midnight()) {
+      progress_ms_(millis_since_midnight()),
+      saw_call_over_(CallOver) {
     ++Depth;
 }
 
@@ -39,12 +40,18 @@ LineWait::~LineWait() {
     --Depth;
 }
 
+bool line_given_up() {
+    return CallOver && LineGivenUp;
+}
+
 bool LineWait::go_on(bool progress) {
-    if (CallOver && LineGivenUp) return false;
+    if (line_given_up()) return false;
     yield_time_slice();
-    const std::int32_t now = millis_since_midnight();
-    if (progress) progress_ms_ = now;
     if (outermost_) check_call();
+    const std::int32_t now = millis_since_midnight();
+    // The line's time to take the rest runs from its last progress or the call's end.
+    if (progress || (CallOver && !saw_call_over_)) progress_ms_ = now;
+    saw_call_over_ = CallOver;
     if (since(progress_ms_, now, MsPerDay) < StalledMs || (outermost_ && !CallOver)) return true;
     if (CallOver) LineGivenUp = true;
     return false;

@@ -27,6 +27,10 @@ class LineWait {
     bool outermost_;  // only the outermost wait runs the checks; the others are their output
     std::int32_t started_s_;
     std::int32_t progress_ms_;
+    bool saw_call_over_;
 };
+
+// The call is over and the line took nothing for a while: output has nowhere to go.
+bool line_given_up();
 
 void init_line_waits();

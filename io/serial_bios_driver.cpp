@@ -72,6 +72,7 @@ void init_bios_driver() {
 }
 
 void bios_send(std::string_view text) {
+    if (line_given_up()) return;
     for (char ch : text) {
         const auto c = static_cast<std::uint8_t>(ch);
         if (!send_byte(c)) return;

@@ -189,7 +189,7 @@ void own_restore() {
 }
 
 void own_send(std::string_view text) {
-    if (!reachable()) return;  // no UART: the bytes have nowhere to wait for
+    if (!reachable() || line_given_up()) return;  // the bytes have nowhere to go
     if (TxRing.count > HighMark) own_throttle();
     {
         const InterruptsOff off;

@@ -31,6 +31,9 @@ class HostStream {
     bool has_room(std::size_t size) const { return queued() + size <= OutputRoom; }
     // Adds bytes to the output queue (protocol answers may go past the room).
     void queue(const std::uint8_t* bytes, std::size_t size);
+    void queue(std::uint8_t byte) {
+        if (!hung_up_) out_.push_back(byte);
+    }
     std::size_t queued() const { return out_.size() - out_head_; }
     // Hands the host what it takes now. A refusal wakes the next given-up slice when the
     // host can take more; after a hang-up the queue is dropped.

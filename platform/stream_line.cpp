@@ -17,7 +17,7 @@ bool StreamLine::send(std::uint8_t byte) {
 }
 
 void StreamLine::queue_byte(std::uint8_t byte) {
-    stream_.queue(&byte, 1);
+    stream_.queue(byte);
 }
 
 void StreamLine::flush(bool worth_it_only) {

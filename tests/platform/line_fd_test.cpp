@@ -84,6 +84,25 @@ TEST_F(FdLine, ACallerWhoStopsReadingHoldsOutputWhileTheProgramSleeps) {
     }
 }
 
+// Output gathers on the host side: it goes when the program waits, or in one large
+// write once enough has gathered during long output.
+TEST_F(FdLine, OutputGoesInLargeWritesWhenTheProgramWaitsOrEnoughHasGathered) {
+    const auto put = [](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(com1(UartLsr) & LsrHoldingEmpty);
+            outb(Com1Base + UartData, static_cast<std::uint8_t>('a' + i % 26));
+        }
+    };
+    put(100);
+    (void)com1(UartLsr);  // an interrupt window
+    EXPECT_EQ(caller_reads(100, 50), "") << "a little waits for the program to wait";
+    intfe_give_up_slice();
+    EXPECT_EQ(caller_reads(100).size(), 100u);
+
+    put(HostStream::WorthWriting + 100);
+    EXPECT_GE(caller_reads(HostStream::WorthWriting, 200).size(), HostStream::WorthWriting);
+}
+
 TEST_F(FdLine, InputEndsAGivenUpSliceAtOnce) {
     (void)carrier();  // the line is wired at first use
     caller_writes("k");
