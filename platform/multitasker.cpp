@@ -37,7 +37,8 @@ std::vector<InputSource>& input_sources() {
     return sources;
 }
 
-bool woken_early = false;  // a wake the host reported before the slice was given up
+bool woken_early = false;      // a wake the host reported before the slice was given up
+std::int64_t asked_at_ms = -1;  // the host's coarse clock when it was last asked
 
 // Passes each reported input to its owner; true when anything was reported.
 bool take_events(int timeout_ms) {
@@ -64,6 +65,7 @@ void give_up_slice() {
                                                      : TickMilliseconds;
         take_events(sleep);
         woken_early = false;
+        asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
     }
     interrupt_window();  // what the lines delivered meanwhile reaches the program
 }
@@ -114,10 +116,9 @@ void remove_wake_source(int fd) {
 }
 
 void check_wake_sources() {
-    static std::int64_t asked_at = -1;
     const std::int64_t now = host_coarse_ms();
-    if (now == asked_at || watcher() < 0) return;
-    asked_at = now;
+    if (now == asked_at_ms || watcher() < 0) return;
+    asked_at_ms = now;
     if (take_events(0)) woken_early = true;
 }
 
