@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <sys/epoll.h>
 
+#include <array>
 #include <cerrno>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/cpu.h"
@@ -28,16 +28,14 @@ int watcher() {
 }
 
 struct InputSource {
-    int fd;
-    bool* reported;
+    int fd = -1;  // -1: a free entry
+    bool* reported = nullptr;
 };
 
-std::vector<InputSource>& input_sources() {
-    static std::vector<InputSource> sources;
-    return sources;
-}
+// Trivially destroyed, so lines given back at program end can still leave it.
+std::array<InputSource, 8> input_sources;  // more than the three lines ever need
 
-bool woken_early = false;      // a wake the host reported before the slice was given up
+bool woken_early = false;       // a wake the host reported before the slice was given up
 std::int64_t asked_at_ms = -1;  // the host's coarse clock when it was last asked
 
 // Passes each reported input to its owner; true when anything was reported.
@@ -45,8 +43,8 @@ bool take_events(int timeout_ms) {
     epoll_event events[MostEvents];
     const int count = epoll_wait(watcher(), events, MostEvents, timeout_ms);
     for (int i = 0; i < count; ++i) {
-        for (const InputSource& source : input_sources()) {
-            if (source.fd == events[i].data.fd) *source.reported = true;
+        for (const InputSource& source : input_sources) {
+            if (source.fd >= 0 && source.fd == events[i].data.fd) *source.reported = true;
         }
     }
     return count > 0;
@@ -101,7 +99,12 @@ void add_wake_source(int fd) {
 
 void add_input_source(int fd, bool* reported) {
     remove_wake_source(fd);
-    input_sources().push_back({fd, reported});
+    for (InputSource& source : input_sources) {
+        if (source.fd < 0) {
+            source = {fd, reported};
+            break;
+        }
+    }
     watch(fd, EPOLLIN);
 }
 
@@ -111,7 +114,9 @@ void add_output_wake_source(int fd) {
 
 void remove_wake_source(int fd) {
     if (fd < 0) return;
-    std::erase_if(input_sources(), [fd](const InputSource& source) { return source.fd == fd; });
+    for (InputSource& source : input_sources) {
+        if (source.fd == fd) source = {};
+    }
     if (watcher() >= 0) epoll_ctl(watcher(), EPOLL_CTL_DEL, fd, nullptr);
 }
 
