@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,10 @@ namespace {
 
 // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
 constexpr int EscWaitMs = 50;
+// While the program runs on without waiting (long output), what changed is drawn this
+// often and the terminal is looked at for keys this often; every wait draws first.
+constexpr std::int64_t DrawGapMs = 20;
+constexpr std::int64_t LookGapMs = 2;
 
 // What the signal handlers need, kept in plain statics so that they are safe to read there.
 volatile std::sig_atomic_t taken_over = 0;
@@ -51,6 +57,10 @@ struct Terminal {
     bool shown_valid = false;
     std::string pending;  // bytes of a key not yet complete
     std::bitset<64> pairs_made;
+    std::uint64_t drawn_changes = 0;  // the screen's change count when last drawn
+    std::int64_t drawn_at = 0;
+    std::int64_t looked_at = 0;
+    bool look_next = true;  // a wait came between: the next glance looks at once
 };
 
 Terminal& terminal() {
@@ -164,6 +174,44 @@ void draw_cell(int row, int column, Cell cell) {
     mvadd_wch(row, column, &shape);  // the bottom-right cell reports an error but is drawn
 }
 
+// A vDSO read, no system call: cheap enough for every glance.
+std::int64_t coarse_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+void draw() {
+    Terminal& t = terminal();
+    std::size_t cells = static_cast<std::size_t>(screen_rows() * ScreenColumns);
+    if (t.shown.size() != cells) {
+        t.shown.assign(cells, Cell{});
+        t.shown_valid = false;
+    }
+    int rows = std::min(screen_rows(), LINES);
+    int columns = std::min(ScreenColumns, COLS);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            Cell cell = screen_cell(row, column);
+            Cell& shown = t.shown[static_cast<std::size_t>(row * ScreenColumns + column)];
+            if (t.shown_valid && shown == cell) continue;
+            draw_cell(row, column, cell);
+            shown = cell;
+        }
+    }
+    t.shown_valid = true;
+    CursorPos cursor = screen_cursor();
+    move(std::min(cursor.row, rows - 1), std::min(cursor.column, columns - 1));
+    refresh();
+    t.drawn_changes = screen_changes();
+    t.drawn_at = coarse_ms();
+}
+
+bool screen_changed() {
+    const Terminal& t = terminal();
+    return !t.shown_valid || t.drawn_changes != screen_changes();
+}
+
 TerminalSize size_of(int fd) {
     struct winsize ws {};
     TerminalSize size{DefaultScreenRows, ScreenColumns};
@@ -229,6 +277,18 @@ void decode_pending() {
             push_key(*decoded.key);
         }
         pending.erase(0, decoded.consumed);
+    }
+}
+
+// Waits up to timeout_ms for the terminal: typed keys into the keyboard buffer, a resize
+// redrawn.
+void take_input(int timeout_ms) {
+    struct pollfd fds[2] = {{terminal_fd, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) <= 0) return;
+    if (fds[1].revents & POLLIN) redraw_after_resize();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (!read_into_pending()) return lose_terminal();
+        decode_pending();
     }
 }
 
@@ -318,45 +378,38 @@ bool host_terminal_active() {
 
 void host_terminal_render() {
     if (!taken_over) return;
+    terminal().look_next = true;  // a wait follows: what arrives meanwhile is taken at once
+    if (screen_changed()) draw();
+}
+
+void host_terminal_glance() {
+    if (!taken_over) return;
     Terminal& t = terminal();
-    std::size_t cells = static_cast<std::size_t>(screen_rows() * ScreenColumns);
-    if (t.shown.size() != cells) {
-        t.shown.assign(cells, Cell{});
-        t.shown_valid = false;
-    }
-    int rows = std::min(screen_rows(), LINES);
-    int columns = std::min(ScreenColumns, COLS);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            Cell cell = screen_cell(row, column);
-            Cell& shown = t.shown[static_cast<std::size_t>(row * ScreenColumns + column)];
-            if (t.shown_valid && shown == cell) continue;
-            draw_cell(row, column, cell);
-            shown = cell;
-        }
-    }
-    t.shown_valid = true;
-    CursorPos cursor = screen_cursor();
-    move(std::min(cursor.row, rows - 1), std::min(cursor.column, columns - 1));
-    refresh();
+    const std::int64_t now = coarse_ms();
+    if (!t.look_next && now - t.looked_at < LookGapMs) return;
+    t.look_next = false;
+    t.looked_at = now;
+    if (now - t.drawn_at >= DrawGapMs && screen_changed()) draw();
+    take_input(0);
 }
 
 void host_terminal_wait(int timeout_ms) {
+    if (timeout_ms == 0) {
+        if (taken_over) take_input(0);
+        return;
+    }
     if (!taken_over) {
         poll(nullptr, 0, timeout_ms);
         return;
     }
-    struct pollfd fds[2] = {{terminal_fd, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
-    if (poll(fds, 2, timeout_ms) <= 0) return;
-    if (fds[1].revents & POLLIN) redraw_after_resize();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!read_into_pending()) return lose_terminal();
-        decode_pending();
-    }
+    host_terminal_render();
+    take_input(timeout_ms);
 }
 
 void host_terminal_beep() {
-    if (taken_over) beep();
+    if (!taken_over) return;
+    host_terminal_render();  // the bell sounds after what was written before it
+    beep();
 }
 
 void suspend_host_terminal() {

@@ -21,11 +21,18 @@ std::optional<TerminalSize> host_terminal_size();
 void start_host_terminal();
 bool host_terminal_active();
 
-// Draws the cells and the cursor that changed since the last render.
+// Draws the cells and the cursor that changed since the last render; costs nothing when
+// the screen has not changed. Called before the program waits, so that the sysop sees
+// everything it wrote.
 void host_terminal_render();
+// For a program that runs on without waiting (long output asking "is a key waiting?"):
+// now and then (every few ms) takes in what the terminal has sent, and draws what changed
+// when the last render is ~20 ms old. Without a terminal it returns at once, no system call.
+void host_terminal_glance();
 // Waits up to timeout_ms (-1: until something arrives) for the terminal: typed keys go
 // into the keyboard buffer, a resize redraws the whole screen. Returns once anything
-// was handled or the time is up. Without a terminal it only waits, using no CPU.
+// was handled or the time is up. A wait (timeout other than 0) renders first. Without a
+// terminal it only waits, using no CPU; a timeout of 0 then costs nothing.
 void host_terminal_wait(int timeout_ms);
 void host_terminal_beep();
 

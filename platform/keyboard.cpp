@@ -14,9 +14,9 @@ std::deque<PcKey>& buffer() {
 
 }  // namespace
 
+// Asked on every line of output: the terminal is looked at only now and then.
 bool int16_key_waiting() {
-    host_terminal_render();
-    if (buffer().empty()) host_terminal_wait(0);
+    if (buffer().empty()) host_terminal_glance();
     return !buffer().empty();
 }
 

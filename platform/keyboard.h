@@ -12,7 +12,8 @@ struct PcKey {
     friend bool operator==(const PcKey&, const PcKey&) = default;
 };
 
-// AH=01h: is a key waiting? Takes in what the host terminal has delivered, without waiting.
+// AH=01h: is a key waiting? Takes in what the host terminal has delivered, without waiting;
+// asked on every line of output, it looks at the terminal only every few ms.
 bool int16_key_waiting();
 // AH=00h: waits for a key and takes it: AH = scan code, AL = character. The wait blocks
 // on the host terminal; with no terminal and no key it never returns (no key is ever

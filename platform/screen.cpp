@@ -10,11 +10,15 @@ struct Screen {
     int rows = DefaultScreenRows;
     std::vector<Cell> cells = std::vector<Cell>(DefaultScreenRows * ScreenColumns);
     CursorPos cursor;
+    std::uint64_t changes = 0;
 };
 
+// At namespace scope, not in a function: every cell access would test a guard otherwise.
+// Nothing touches the screen before main.
+Screen screen_state;
+
 Screen& the_screen() {
-    static Screen screen;
-    return screen;
+    return screen_state;
 }
 
 bool on_screen(int row, int column) {
@@ -32,6 +36,7 @@ void init_screen(int rows) {
     s.rows = std::clamp(rows, 1, 255);
     s.cells.assign(static_cast<std::size_t>(s.rows * ScreenColumns), Cell{});
     s.cursor = {};
+    ++s.changes;
 }
 
 int screen_rows() {
@@ -43,7 +48,11 @@ Cell screen_cell(int row, int column) {
 }
 
 void set_screen_cell(int row, int column, Cell cell) {
-    if (on_screen(row, column)) cell_at(row, column) = cell;
+    if (!on_screen(row, column)) return;
+    Cell& at = cell_at(row, column);
+    if (at == cell) return;
+    at = cell;
+    ++the_screen().changes;
 }
 
 CursorPos screen_cursor() {
@@ -51,24 +60,36 @@ CursorPos screen_cursor() {
 }
 
 void set_screen_cursor(int row, int column) {
-    the_screen().cursor = {std::clamp(row, 0, the_screen().rows - 1),
-                           std::clamp(column, 0, ScreenColumns - 1)};
+    Screen& s = the_screen();
+    const CursorPos to{std::clamp(row, 0, s.rows - 1), std::clamp(column, 0, ScreenColumns - 1)};
+    if (to.row == s.cursor.row && to.column == s.cursor.column) return;
+    s.cursor = to;
+    ++s.changes;
 }
 
 void scroll_screen_up(int lines, int top, int left, int bottom, int right, std::uint8_t attr) {
+    Screen& s = the_screen();
     top = std::max(top, 0);
     left = std::max(left, 0);
-    bottom = std::min(bottom, the_screen().rows - 1);
+    bottom = std::min(bottom, s.rows - 1);
     right = std::min(right, ScreenColumns - 1);
     if (top > bottom || left > right) return;
     int height = bottom - top + 1;
     if (lines <= 0 || lines > height) lines = height;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            int from = row + lines;
-            cell_at(row, column) = from <= bottom ? cell_at(from, column) : Cell{' ', attr};
-        }
+    ++s.changes;
+    // Whole row pieces at a time: long output scrolls once a line.
+    const int width = right - left + 1;
+    auto piece = [&](int row) { return s.cells.begin() + row * ScreenColumns + left; };
+    for (int row = top; row + lines <= bottom; ++row) {
+        std::copy_n(piece(row + lines), width, piece(row));
     }
+    for (int row = bottom - lines + 1; row <= bottom; ++row) {
+        std::fill_n(piece(row), width, Cell{' ', attr});
+    }
+}
+
+std::uint64_t screen_changes() {
+    return the_screen().changes;
 }
 
 std::string screen_row_text(int row) {

@@ -37,6 +37,10 @@ void set_screen_cursor(int row, int column);  // clamped to the screen
 // clears the block); the rows that come free are blanks of attr.
 void scroll_screen_up(int lines, int top, int left, int bottom, int right, std::uint8_t attr);
 
+// Goes up with every change of a cell, the cursor or the size, so that a renderer sees at
+// once whether there is anything new to draw.
+std::uint64_t screen_changes();
+
 // The characters of one row as CP437 bytes, trailing blanks kept (tests and the exit dump).
 std::string screen_row_text(int row);
 

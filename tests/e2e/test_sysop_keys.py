@@ -98,7 +98,10 @@ class SysopKeys(unittest.TestCase):
         press(run, "F8")
         self.assertEqual(run.wait_exit(), 0)
         output = run.terminal_output()
-        self.assertIn("More: (Enter) or (Y)es, (N)o, (NS)non-stop? Bye now.", output)
+        # The terminal is drawn in batches: the rest of the prompt's batch (blanks and cursor
+        # moves) may come between the prompt and the text that follows it on the line.
+        self.assertRegex(output, r"More: \(Enter\) or \(Y\)es, \(N\)o, \(NS\)non-stop\?"
+                                 r"(?:\s|\x1b\[[0-9;]*[A-Za-z])*Bye now\.")
         self.assertNotIn("line 39", output)
         log = board.caller_log.read_bytes()
         self.assertTrue(log.startswith(event_line("Automatic Disconnect Completed!")), log)

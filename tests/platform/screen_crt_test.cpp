@@ -130,6 +130,51 @@ TEST(BiosVideo, ScrollUpByLinesAndClear) {
     EXPECT_EQ(pc::screen_cell(3, 0).character, ' ');
 }
 
+TEST(BiosVideo, ScrollingABlockLeavesTheCellsBesideIt) {
+    pc::init_screen(25);
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 80; ++c)
+            pc::set_screen_cell(r, c, {static_cast<std::uint8_t>('a' + r), 7});
+    }
+    pc::int10_scroll_up(2, 0x1F, 1, 10, 4, 12);
+    EXPECT_EQ(pc::screen_row_text(1).substr(9, 5), "bdddb");
+    EXPECT_EQ(pc::screen_row_text(2).substr(9, 5), "ceeec");
+    EXPECT_EQ(pc::screen_row_text(3).substr(9, 5), "d   d");
+    EXPECT_EQ(pc::screen_cell(4, 12), (pc::Cell{' ', 0x1F}));
+    EXPECT_EQ(pc::screen_row_text(0), std::string(80, 'a'));
+    EXPECT_EQ(pc::screen_cell(4, 13).character, 'e');
+}
+
+// A renderer skips its work while the count stands still, so every visible change counts.
+TEST(Screen, EveryChangeCountsAndANoChangeDoesNot) {
+    const std::pair<const char*, void (*)()> changes[] = {
+        {"cell",
+         [] {
+             pc::set_screen_cell(0, 0, {'x', 7});
+         }},
+        {"attribute",
+         [] {
+             pc::set_screen_cell(0, 0, {' ', 0x70});
+         }},
+        {"cursor", [] { pc::set_screen_cursor(3, 4); }},
+        {"scroll", [] { pc::scroll_screen_up(1, 0, 0, 24, 79, 7); }},
+        {"size", [] { pc::init_screen(50); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        pc::init_screen(25);
+        const std::uint64_t before = pc::screen_changes();
+        change();
+        EXPECT_GT(pc::screen_changes(), before);
+    }
+    pc::init_screen(25);
+    const std::uint64_t before = pc::screen_changes();
+    pc::set_screen_cell(0, 0, {' ', 7});
+    pc::set_screen_cursor(0, 0);
+    pc::set_screen_cell(30, 0, {'x', 7});  // off the screen
+    EXPECT_EQ(pc::screen_changes(), before);
+}
+
 TEST(BiosVideo, CharacterGeneratorRowsFollowTheScreen) {
     for (int rows : {25, 43, 50}) {
         pc::init_screen(rows);
