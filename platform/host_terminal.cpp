@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/cpu.h"
 #include "platform/environment.h"
@@ -30,6 +30,7 @@
 #include "platform/keyboard.h"
 #include "platform/multitasker.h"
 #include "platform/screen.h"
+#include "platform/uart.h"
 
 namespace pc {
 namespace {
@@ -175,13 +176,9 @@ void draw_cell(int row, int column, Cell cell) {
 }
 
 // A vDSO read, no system call: cheap enough for every glance.
-std::int64_t coarse_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 void draw() {
+    // What the caller is owed goes out before the sysop's screen takes its time.
+    flush_serial_ports(false);
     Terminal& t = terminal();
     std::size_t cells = static_cast<std::size_t>(screen_rows() * ScreenColumns);
     if (t.shown.size() != cells) {
@@ -204,7 +201,7 @@ void draw() {
     move(std::min(cursor.row, rows - 1), std::min(cursor.column, columns - 1));
     refresh();
     t.drawn_changes = screen_changes();
-    t.drawn_at = coarse_ms();
+    t.drawn_at = host_coarse_ms();
 }
 
 bool screen_changed() {
@@ -385,7 +382,7 @@ void host_terminal_render() {
 void host_terminal_glance() {
     if (!taken_over) return;
     Terminal& t = terminal();
-    const std::int64_t now = coarse_ms();
+    const std::int64_t now = host_coarse_ms();
     if (!t.look_next && now - t.looked_at < LookGapMs) return;
     t.look_next = false;
     t.looked_at = now;
