@@ -8,15 +8,14 @@ namespace pc {
 
 std::uint8_t inb(std::uint16_t port) {
     if (port == PicCommandPort || port == PicMaskPort) return pic_read(port);
-    if (serial_port_decodes(port)) return serial_port_read(port);
-    return 0xFF;
+    return serial_port_read(port);  // FFh where no UART decodes the address
 }
 
 void outb(std::uint16_t port, std::uint8_t value) {
     if (port == PicCommandPort || port == PicMaskPort) {
         pic_write(port, value);
-    } else if (serial_port_decodes(port)) {
-        serial_port_write(port, value);
+    } else {
+        serial_port_write(port, value);  // lost where no UART decodes the address
     }
 }
 

@@ -74,6 +74,10 @@ bool pic_deliver() {
     return false;
 }
 
+std::uint8_t pic_irq_lines() {
+    return pic.lines;
+}
+
 std::uint8_t pic_requests() {
     return pic.requests;
 }

@@ -20,6 +20,7 @@ void pic_set_irq_line(int irq, bool up);
 // Calls the handler of the highest-priority interrupt that is due; false when none is.
 bool pic_deliver();
 
+std::uint8_t pic_irq_lines();   // the IRQ lines now up
 std::uint8_t pic_requests();    // latched, not yet delivered
 std::uint8_t pic_in_service();  // delivered, not yet acknowledged
 

@@ -30,30 +30,33 @@ SerialPort* port_at(std::uint16_t address) {
     return nullptr;
 }
 
+// Out of line: it runs once per port, and every port access passes here.
+[[gnu::noinline]] void wire(SerialPort& port) {
+    const int com = static_cast<int>(&port - ports().data()) + 1;
+    port.chip = std::make_unique<Uart>(wire_serial_line(com));
+}
+
 Uart& chip_of(SerialPort& port) {
-    if (!port.chip) {
-        const int com = static_cast<int>(&port - ports().data()) + 1;
-        port.chip = std::make_unique<Uart>(wire_serial_line(com));
-    }
+    if (!port.chip) [[unlikely]]
+        wire(port);
     return *port.chip;
 }
 
-// COM1 and COM3 share IRQ 4: the line is up while either chip drives it.
+// COM1 and COM3 share IRQ 4: the line is up while either chip drives it. The PIC is
+// told only of a change.
 void update_irq_lines() {
-    bool irq3 = false;
-    bool irq4 = false;
+    constexpr std::uint8_t SerialIrqs = 1u << 3 | 1u << 4;
+    std::uint8_t up = 0;
     for (const SerialPort& port : ports()) {
-        if (port.chip && port.chip->interrupt_line()) (port.irq == 3 ? irq3 : irq4) = true;
+        if (port.chip && port.chip->interrupt_line())
+            up |= static_cast<std::uint8_t>(1u << port.irq);
     }
-    pic_set_irq_line(3, irq3);
-    pic_set_irq_line(4, irq4);
+    if (up == (pic_irq_lines() & SerialIrqs)) return;
+    pic_set_irq_line(3, up & 1u << 3);
+    pic_set_irq_line(4, up & 1u << 4);
 }
 
 }  // namespace
-
-bool serial_port_decodes(std::uint16_t port) {
-    return port_at(port) != nullptr;
-}
 
 std::uint8_t serial_port_read(std::uint16_t address) {
     SerialPort* port = port_at(address);

@@ -152,12 +152,15 @@ bool Uart::receive_paced() {
 void Uart::poll(bool from_host) {
     if (from_host) {
         line_->collect();
+        line_has_input_ = true;
         offer_held_byte();
         sample_modem_lines();
     }
     if (status_ & LsrDataReady) return;  // the line keeps the next byte until this one is read
-    if (receive_paced()) return;
-    if (const auto next = line_->receive()) {
+    if (!line_has_input_ || receive_paced()) return;
+    const auto next = line_->receive();
+    line_has_input_ = next.has_value();
+    if (next) {
         received_ = next->byte;
         status_ |= static_cast<std::uint8_t>(LsrDataReady | (next->errors & LsrErrors));
     }

@@ -99,11 +99,11 @@ class Uart {
     std::uint8_t mcr_ = McrDtr | McrRts;
     std::uint8_t msr_ = 0;
     std::int64_t next_receive_ns_ = 0;  // a paste is handed on no sooner than this
+    bool line_has_input_ = true;        // false: the line had none since it last collected
 };
 
 // Port I/O for the three UARTs (cpu.cpp dispatches here). A read of LSR or MSR is an
 // interrupt window. Each port is wired from PC_COMn at its first use.
-bool serial_port_decodes(std::uint16_t port);
 std::uint8_t serial_port_read(std::uint16_t port);
 void serial_port_write(std::uint16_t port, std::uint8_t value);
 // Every wired UART takes what its line delivered; then the IRQ lines follow the chips.
