@@ -30,10 +30,18 @@ LocalNow local_now() {
     const system_clock::time_point now = source ? source() : host_now();
     const auto since_epoch = duration_cast<milliseconds>(now.time_since_epoch());
     const auto whole = floor<seconds>(since_epoch);
-    LocalNow local;
+    // A waiting program reads the clock many times a second: the local time of a second
+    // is worked out once.
+    static time_t known_second = -1;
+    static tm known_fields{};
     const time_t seconds_value = static_cast<time_t>(whole.count());
-    localtime_r(&seconds_value, &local.fields);
-    if (local.fields.tm_sec > 59) local.fields.tm_sec = 59;  // a leap second: the last one
+    if (seconds_value != known_second) {
+        localtime_r(&seconds_value, &known_fields);
+        if (known_fields.tm_sec > 59) known_fields.tm_sec = 59;  // a leap second: the last one
+        known_second = seconds_value;
+    }
+    LocalNow local;
+    local.fields = known_fields;
     local.milliseconds = static_cast<int>((since_epoch - whole).count());
     return local;
 }
