@@ -379,6 +379,14 @@ void host_terminal_render() {
     if (screen_changed()) draw();
 }
 
+int host_terminal_before_slice() {
+    if (!taken_over) return -1;
+    Terminal& t = terminal();
+    t.look_next = true;
+    if (!screen_changed()) return -1;
+    return static_cast<int>(std::max<std::int64_t>(0, DrawGapMs - (host_coarse_ms() - t.drawn_at)));
+}
+
 void host_terminal_glance() {
     if (!taken_over) return;
     Terminal& t = terminal();

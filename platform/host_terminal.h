@@ -25,6 +25,11 @@ bool host_terminal_active();
 // the screen has not changed. Called before the program waits, so that the sysop sees
 // everything it wrote.
 void host_terminal_render();
+// A given-up slice follows, which input may end early: what arrives is looked at at once
+// afterwards. Returns when the screen is next due to be drawn, in ms: 0 now, more when the
+// last drawing is under ~20 ms old (a slice that lasts that long draws it then), -1 when
+// the terminal shows everything or there is none.
+int host_terminal_before_slice();
 // For a program that runs on without waiting (long output asking "is a key waiting?"):
 // now and then (every few ms) takes in what the terminal has sent, and draws what changed
 // when the last render is ~20 ms old. Without a terminal it returns at once, no system call.
