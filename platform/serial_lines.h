@@ -33,7 +33,8 @@ class SerialLine {
     // The next byte collected.
     virtual std::optional<LineByte> receive() = 0;
     // More than one byte collected waits: the host delivered them in one piece (a paste),
-    // and a line that is not a serial port hands them on no faster than the UART's bit rate.
+    // and the UART takes them no faster than its bit rate. A serial port, paced by its own
+    // speed, never says so.
     virtual bool backed_up() const { return false; }
     virtual bool carrier() = 0;
     virtual bool cts() = 0;
