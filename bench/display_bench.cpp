@@ -37,7 +37,8 @@ std::string art_line(std::size_t n) {
 }
 
 std::filesystem::path make_file() {
-    auto path = std::filesystem::temp_directory_path() / ("display-bench-" + std::to_string(getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("display-bench-" + std::to_string(getpid()));
     std::ofstream out(path, std::ios::binary);
     std::size_t written = 0;
     for (std::size_t n = 0; written < FileBytes; ++n) {
@@ -53,8 +54,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 void report(const char* what, std::uintmax_t bytes, double seconds) {
-    std::printf("%-34s %10.1f MB/s  (%ju bytes in %.3f s)\n", what, bytes / seconds / 1e6,
-                bytes, seconds);
+    std::printf("%-34s %10.1f MB/s  (%ju bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes,
+                seconds);
 }
 
 void bench() {
@@ -68,7 +69,7 @@ void bench() {
     com_open();
     install_door_hooks();
     CallerName = "BENCH CALLER";
-    RunMode = 'K';   // a console run: no time limit to enforce
+    RunMode = 'K';  // a console run: no time limit to enforce
     DoorDrawsScreen = true;
     UserRecord.set_u8(userrec::PageLength, 0);  // no More prompt
     LineCount = -30000;                         // non-stop, as after an answer of NS

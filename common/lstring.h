@@ -12,13 +12,13 @@ template <std::size_t N>
 class LString {
     static_assert(N >= 1 && N <= 255, "an LString holds at most 255 characters");
 
-public:
+  public:
     static constexpr std::size_t capacity = N;
     static constexpr std::size_t image_size = N + 1;
 
     LString() = default;
     LString(std::string_view text) { assign(text); }  // NOLINT: texts convert freely
-    LString(const char* text) { assign(text); }        // NOLINT
+    LString(const char* text) { assign(text); }       // NOLINT
 
     LString& operator=(std::string_view text) {
         assign(text);
@@ -80,7 +80,7 @@ public:
 
     friend bool operator==(const LString& a, std::string_view b) { return a.view() == b; }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<char, N> chars_{};
 };

@@ -15,8 +15,8 @@ struct WorkingReal {
     std::array<std::uint8_t, 5> mantissa{};
 };
 
-WorkingReal mbf_to_working(const MbfDouble& amount);   // bytes 0 and 1 dropped
-MbfDouble working_to_mbf(const WorkingReal& value);    // bytes 0 and 1 zero
+WorkingReal mbf_to_working(const MbfDouble& amount);  // bytes 0 and 1 dropped
+MbfDouble working_to_mbf(const WorkingReal& value);   // bytes 0 and 1 zero
 
 // Conversions between the working real and the host's double (rounded to 39 bits).
 double working_to_double(const WorkingReal& value);

@@ -9,7 +9,7 @@
 #include "common/mbf_double.h"
 
 class RegSettings {
-public:
+  public:
     static constexpr std::size_t size = 19570;
     static constexpr int question_count = 76;
     static constexpr int sysop_phrase = 50;
@@ -47,14 +47,16 @@ public:
     void set_total_download_debit(const MbfDouble& v) { put_mbf(98, v); }
     MbfDouble total_upload_credit() const { return get_mbf(106); }
     void set_total_upload_credit(const MbfDouble& v) { put_mbf(106, v); }
-    Question question(int index) const { return Question::from_image(&image_[question_offset(index)]); }
+    Question question(int index) const {
+        return Question::from_image(&image_[question_offset(index)]);
+    }
     void set_question(int index, const Question& v) { v.to_image(&image_[question_offset(index)]); }
 
     static constexpr std::size_t question_offset(int index) {
         return 114 + static_cast<std::size_t>(index) * 256;
     }
 
-private:
+  private:
     std::int16_t get16(std::size_t at) const {
         return static_cast<std::int16_t>(image_[at] | (image_[at + 1] << 8));
     }

@@ -16,7 +16,9 @@ TextFile AnswersFile;
 // their own blocks to the same file meanwhile.
 std::string Block;
 
-bool to_standard_output() { return AnswersFilePath.empty(); }
+bool to_standard_output() {
+    return AnswersFilePath.empty();
+}
 
 void answer_line(std::string_view text) {
     if (to_standard_output()) {

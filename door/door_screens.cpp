@@ -18,7 +18,9 @@ constexpr std::string_view BoardLine = "for PCBoard bulletin boards";
 constexpr std::string_view AnswersLine = "Your answers go to the sysop";
 constexpr std::string_view UpgradeLine = "Registered callers get more access";
 
-bool graphics_caller() { return PcboardSys.u8(pcbsys::Graphics) == 'Y'; }
+bool graphics_caller() {
+    return PcboardSys.u8(pcbsys::Graphics) == 'Y';
+}
 
 void show_at(std::string_view colour, std::uint8_t column, std::uint8_t row,
              std::string_view text) {

@@ -19,4 +19,6 @@ void body() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return pc::run_program(argc, argv, body); }
+int main(int argc, char** argv) {
+    return pc::run_program(argc, argv, body);
+}

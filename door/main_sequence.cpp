@@ -58,8 +58,8 @@ void read_door_config() {
     assign_text(config, ConfigName);
     io_check(reset_text(config));
     LString<255> line;
-    for (LString<255>* text : {&line, &AnswersFilePath, &PreQuestionsFile, &PostQuestionsFile,
-                               &NotEligibleFile})
+    for (LString<255>* text :
+         {&line, &AnswersFilePath, &PreQuestionsFile, &PostQuestionsFile, &NotEligibleFile})
         io_check(read_text_line(config, *text));
     io_check(close_text(config));
 }

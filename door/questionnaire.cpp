@@ -17,7 +17,9 @@ namespace {
 constexpr int LastUserQuestion = RegSettings::sysop_phrase - 1;
 constexpr int NoByDefault = 0;
 
-bool graphics_caller() { return PcboardSys.u8(pcbsys::Graphics) == 'Y'; }
+bool graphics_caller() {
+    return PcboardSys.u8(pcbsys::Graphics) == 'Y';
+}
 
 void ask_questions(int first, int last) {
     for (int i = first; i <= last; ++i) {

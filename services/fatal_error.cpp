@@ -105,5 +105,6 @@ void runtime_error_exit() {
 
 void pause_for_key() {
     window_write("(15 second delay) Press (Enter): \a\a");
-    for (int step = 0; step < PauseSteps && !local_key_pressed(); ++step) reading_pause_ms(PauseStepMs);
+    for (int step = 0; step < PauseSteps && !local_key_pressed(); ++step)
+        reading_pause_ms(PauseStepMs);
 }

@@ -38,10 +38,10 @@ LString<255> CurrentWord;
 void init_shared_session_state() {
     PcboardSys = {};
     UserRecord = {};
-    for (SavedText* text : {&PcboardDat.SysopName, &PcboardDat.UsersPath, &PcboardDat.CallerLogName,
-                            &PcboardDat.NodeStatusPath, &PcboardDat.LogoffScreen,
-                            &PcboardDat.OffHookCommand, &PcboardDat.NodeNumberText,
-                            &PcboardDat.BoardName})
+    for (SavedText* text :
+         {&PcboardDat.SysopName, &PcboardDat.UsersPath, &PcboardDat.CallerLogName,
+          &PcboardDat.NodeStatusPath, &PcboardDat.LogoffScreen, &PcboardDat.OffHookCommand,
+          &PcboardDat.NodeNumberText, &PcboardDat.BoardName})
         free_saved_text(*text);
     for (SavedText& macro : PcboardDat.SysopMacros) free_saved_text(macro);
     PcboardDat = {};

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "tests/session/board_files.h"
 #include "tests/platform/clock_fixture.h"
+#include "tests/session/board_files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "tests/platform/clock_fixture.h"
 #include "support/date_time.h"
+#include "tests/platform/clock_fixture.h"
 
 using std::chrono::milliseconds;
 
