@@ -54,8 +54,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 void report(const char* what, std::uintmax_t bytes, double seconds) {
-    std::printf("%-34s %10.1f MB/s  (%ju bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes,
-                seconds);
+    std::printf("%-34s %10.1f MB/s  (%ju bytes in %.3f s)\n", what,
+                static_cast<double>(bytes) / seconds / 1e6, bytes, seconds);
 }
 
 void bench() {
@@ -85,7 +85,7 @@ void bench() {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> block(4096);
     start = std::chrono::steady_clock::now();
-    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
         pc::console_device().write(reinterpret_cast<const std::uint8_t*>(block.data()),
                                    static_cast<std::size_t>(in.gcount()));
     double copy = seconds_since(start);

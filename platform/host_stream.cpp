@@ -26,7 +26,7 @@ bool has_type(int fd, mode_t type) {
 
 short ready(int fd, short events) {
     pollfd probe{fd, events, 0};
-    return poll(&probe, 1, 0) == 1 ? probe.revents : 0;
+    return poll(&probe, 1, 0) == 1 ? probe.revents : short{0};
 }
 
 bool transient(int error) {

@@ -107,6 +107,8 @@ void lose_terminal() {
 
 void append_capability(const char* name) {
     char* text = tigetstr(name);
+    // terminfo's own mark for "not a string capability"
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
     std::size_t n = std::strlen(text);
     if (leave_length + n > leave_sequence.size()) return;
@@ -180,7 +182,7 @@ void draw() {
     // What the caller is owed goes out before the sysop's screen takes its time.
     flush_serial_ports(false);
     Terminal& t = terminal();
-    std::size_t cells = static_cast<std::size_t>(screen_rows() * ScreenColumns);
+    std::size_t cells = static_cast<std::size_t>(screen_rows()) * ScreenColumns;
     if (t.shown.size() != cells) {
         t.shown.assign(cells, Cell{});
         t.shown_valid = false;
@@ -190,7 +192,7 @@ void draw() {
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             Cell cell = screen_cell(row, column);
-            Cell& shown = t.shown[static_cast<std::size_t>(row * ScreenColumns + column)];
+            Cell& shown = t.shown[static_cast<std::size_t>(row) * ScreenColumns + column];
             if (t.shown_valid && shown == cell) continue;
             draw_cell(row, column, cell);
             shown = cell;

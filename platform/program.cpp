@@ -41,10 +41,11 @@ void end_program(int code) {
 
 // Kept out of line so that the return address is the caller's.
 __attribute__((noinline)) void runtime_error(std::uint16_t number) {
-    const auto address = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    void* const caller = __builtin_return_address(0);
+    const auto address = reinterpret_cast<std::uintptr_t>(caller);
     std::uintptr_t image_offset = address;
     Dl_info image{};
-    if (dladdr(reinterpret_cast<void*>(address), &image) != 0 && image.dli_fbase != nullptr) {
+    if (dladdr(caller, &image) != 0 && image.dli_fbase != nullptr) {
         image_offset = address - reinterpret_cast<std::uintptr_t>(image.dli_fbase);
     }
     recorded.recorded = true;

@@ -8,7 +8,7 @@ namespace {
 
 struct Screen {
     int rows = DefaultScreenRows;
-    std::vector<Cell> cells = std::vector<Cell>(DefaultScreenRows * ScreenColumns);
+    std::vector<Cell> cells = std::vector<Cell>(std::size_t{DefaultScreenRows} * ScreenColumns);
     CursorPos cursor;
     std::uint64_t changes = 0;
 };
@@ -26,7 +26,7 @@ bool on_screen(int row, int column) {
 }
 
 Cell& cell_at(int row, int column) {
-    return the_screen().cells[static_cast<std::size_t>(row * ScreenColumns + column)];
+    return the_screen().cells[static_cast<std::size_t>(row) * ScreenColumns + column];
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ Cell& cell_at(int row, int column) {
 void init_screen(int rows) {
     Screen& s = the_screen();
     s.rows = std::clamp(rows, 1, 255);
-    s.cells.assign(static_cast<std::size_t>(s.rows * ScreenColumns), Cell{});
+    s.cells.assign(static_cast<std::size_t>(s.rows) * ScreenColumns, Cell{});
     s.cursor = {};
     ++s.changes;
 }
@@ -79,7 +79,9 @@ void scroll_screen_up(int lines, int top, int left, int bottom, int right, std::
     ++s.changes;
     // Whole row pieces at a time: long output scrolls once a line.
     const int width = right - left + 1;
-    auto piece = [&](int row) { return s.cells.begin() + row * ScreenColumns + left; };
+    auto piece = [&](int row) {
+        return s.cells.begin() + static_cast<std::ptrdiff_t>(row) * ScreenColumns + left;
+    };
     for (int row = top; row + lines <= bottom; ++row) {
         std::copy_n(piece(row + lines), width, piece(row));
     }

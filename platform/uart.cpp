@@ -143,7 +143,7 @@ bool Uart::receive_paced() {
     const int divisor = divisor_high_ << 8 | divisor_low_;
     const int bits = 1 + 5 + (lcr_ & 0x03) + ((lcr_ & 0x08) ? 1 : 0) + ((lcr_ & 0x04) ? 2 : 1);
     const std::int64_t character_ns =
-        bits * (divisor == 0 ? 65536 : divisor) * 1'000'000'000LL / 115200;
+        std::int64_t{bits} * (divisor == 0 ? 65536 : divisor) * 1'000'000'000LL / 115200;
     // Time the program spent elsewhere is made up in a burst, as a FIFO would hold it.
     next_receive_ns_ = std::max(next_receive_ns_, now - ReceiveBurst * character_ns) + character_ns;
     return false;

@@ -35,6 +35,11 @@ void keep(const pc::DosResult& r) {
     Last.error = r.failed ? r.ax : 0;
 }
 
+// The handle the last call opened, or -1 when it failed.
+std::int16_t opened_handle() {
+    return Last.failed ? std::int16_t{-1} : static_cast<std::int16_t>(Last.result);
+}
+
 // Cut to 64, trailing controls and blanks removed; an empty name would reach DOS as
 // nothing, so it becomes the null device.
 std::string_view take_name(std::string_view name) {
@@ -110,20 +115,20 @@ std::int16_t handle_open(std::string_view name, std::uint8_t access, std::uint8_
 std::int16_t handle_create(std::string_view name) {
     keep(pc::dos_create(take_name(name), 0));
     report_dos_error("CREAT");
-    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+    return opened_handle();
 }
 
 std::int16_t handle_rewrite(std::string_view name) {
     keep(pc::dos_open(take_name(name), pc::open_mode::ReadWrite | pc::open_mode::DenyNone));
     if (Last.failed && Last.error == pc::dos_error::FileNotFound) return -1;
     report_dos_error("CREAT");
-    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+    return opened_handle();
 }
 
 std::int16_t handle_create_unnamed(std::string_view name) {
     keep(pc::dos_create_unnamed(take_name(name)));
     report_dos_error("CREAT");
-    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+    return opened_handle();
 }
 
 bool handle_commit(std::int16_t handle, bool replace) {
@@ -145,7 +150,7 @@ std::int16_t handle_open_or_create(std::string_view name) {
     keep(pc::dos_open_or_create(take_name(name),
                                 pc::open_mode::ReadWrite | pc::open_mode::DenyNone));
     report_dos_error("CREAT");
-    return Last.failed ? -1 : static_cast<std::int16_t>(Last.result);
+    return opened_handle();
 }
 
 std::int32_t handle_read(std::int16_t handle, void* buffer, std::uint16_t count) {

@@ -37,7 +37,7 @@ TEST_F(LineInputTest, EditingKeys) {
                          10),
               "x");
     EXPECT_EQ(Up.stream(),
-              "abcde" + std::string(5 * 3, ' ').replace(0, 15, "\b \b\b \b\b \b\b \b\b \b") + "x");
+              "abcde" + std::string(15, ' ').replace(0, 15, "\b \b\b \b\b \b\b \b\b \b") + "x");
     EXPECT_EQ(read_typed("ab\b\x7f\bc\r", 10), "c");
     Up.printed.clear();
     EXPECT_EQ(read_typed("a\x01\x1f"

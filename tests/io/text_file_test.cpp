@@ -116,7 +116,7 @@ TEST_F(TextFileTest, AppendedLinesCoverThePaddingAfterTheMark) {
         // What is left of the padding past the last line still ends the text.
         const std::string left(lines.size() < padding.size() ? padding.size() - lines.size() : 0,
                                '\x1a');
-        EXPECT_EQ(get("CAPTURE"), "text\r\n" + lines + left);
+        EXPECT_EQ(get("CAPTURE"), std::string("text\r\n").append(lines).append(left));
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(TextFileTest, ABlockFollowsEverythingWrittenBeforeIt) {
         ASSERT_EQ(write_text_block(early, two), 0);
         ASSERT_EQ(close_text(late), 0);
         ASSERT_EQ(close_text(early), 0);
-        EXPECT_EQ(get("ANSWERS"), "old\r\n" + one + two);
+        EXPECT_EQ(get("ANSWERS"), std::string("old\r\n").append(one).append(two));
     }
 }
 

@@ -18,7 +18,9 @@ class CpuMeter {
     static double cpu_now() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        auto ms = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+        };
         return ms(usage.ru_utime) + ms(usage.ru_stime);
     }
     std::chrono::steady_clock::time_point wall_start_;

@@ -34,7 +34,7 @@ TEST_F(DosMemory, FirstFitBlocksFollowTheirArenaHeaders) {
     EXPECT_EQ(b, a + 11);
     EXPECT_EQ(c, b + 1);
     EXPECT_EQ(largest(), 100 - 10 - 0 - 5 - 3);
-    std::memset(pc::dos_block_address(a), 0xAA, 10 * 16);  // a whole block is usable
+    std::memset(pc::dos_block_address(a), 0xAA, std::size_t{10} * 16);  // a whole block is usable
     EXPECT_EQ(pc::dos_block_address(c) - pc::dos_block_address(a), 12 * 16);
 }
 

@@ -46,7 +46,7 @@ TEST_F(ProgramExec, NamesThatRunNothingReturnFileNotFoundAtOnce) {
     script("Bin/plain", "echo ran > OUT", false);
     dir.write("Bin/broken", "#!/no/such/interpreter\n");
     chmod(dir.at("Bin/broken").c_str(), 0755);
-    for (std::string name :
+    for (const std::string& name :
          {std::string(""), dir.at("Bin/missing"), dir.at("Bin"), dir.at("Bin/plain"),
           dir.at("Bin/broken"), std::string("Q:\\SH"), std::string("X:\\NUL")}) {
         EXPECT_EQ(pc::dos_exec(name, ""), pc::dos_error::FileNotFound) << name;

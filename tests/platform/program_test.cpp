@@ -27,6 +27,7 @@ void ending_proc() {
 
 int run(void (*body)(), std::vector<std::string> args = {"PROG.EXE"}) {
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (std::string& a : args) argv.push_back(a.data());
     return pc::run_program(static_cast<int>(argv.size()), argv.data(), body);
 }

@@ -9,6 +9,7 @@ namespace {
 std::vector<std::string> lines_of(const std::string& bytes, int count) {
     MemoryDat dat(bytes);
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) lines.push_back(read_dat_line(dat.reader).str());
     return lines;
 }

@@ -60,7 +60,8 @@ TEST_F(DoorExit, DueEventIsHandedOffAsEventBat) {
     EXPECT_EQ(file_text("EVENT.BAT"), "@echo event\r\n");
     EXPECT_FALSE(std::filesystem::exists(path("EVENT.SYS")));
     std::string log = file_text("CALLER");
-    EXPECT_EQ(log.substr(3 * 64), log_line("      Scheduled Event ran at 14:05") + LogRule);
+    EXPECT_EQ(log.substr(std::size_t{3} * 64),
+              log_line("      Scheduled Event ran at 14:05") + LogRule);
 }
 
 TEST_F(DoorExit, MoveFileOverAnExistingTargetCopiesAndDeletes) {
