@@ -35,6 +35,7 @@ class SteppingClock {
         });
     }
     ~SteppingClock() { pc::set_clock_source(nullptr); }
+    std::chrono::system_clock::time_point now() const { return now_; }
     SteppingClock(const SteppingClock&) = delete;
     SteppingClock& operator=(const SteppingClock&) = delete;
 

@@ -7,12 +7,12 @@
 
 #include "platform/dos_files.h"
 #include "support_fixture.h"
+#include "tests/platform/clock_fixture.h"
 #include "tests/platform/file_holder.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::steady_clock;
 
 std::int16_t create_with(const ScratchDir& dir, const std::string& name, const std::string& bytes) {
     dir.put(name, bytes);
@@ -24,9 +24,10 @@ std::int16_t create_with(const ScratchDir& dir, const std::string& name, const s
 TEST(DosFileCalls, MissingFileOpensSilentlyAtOnce) {
     ScratchDir dir;
     CapturedConsole console;
-    auto start = steady_clock::now();
+    SteppingClock pc_clock(2026, 1, 5, 12, 0, 0, 0, milliseconds(50));
+    const auto start = pc_clock.now();
     EXPECT_EQ(handle_open(dir.dos("absent.dat"), 0), -1);
-    EXPECT_LT(steady_clock::now() - start, milliseconds(500));
+    EXPECT_EQ(pc_clock.now(), start);  // no wait: the clock was never read
     EXPECT_EQ(console.text, "");
     EXPECT_EQ(last_dos_error(), pc::dos_error::FileNotFound);
     EXPECT_EQ(current_file_name(), dir.dos("absent.dat"));
@@ -208,17 +209,18 @@ TEST(DosFileCalls, OpenLetsOtherProgramsShareTheFile) {
 }
 
 // Another process holds the file with deny-all sharing: five tries, each reported, three
-// seconds apart, then -1.
+// seconds of the PC's clock apart, then -1. The clock runs 50 ms a reading.
 TEST(DosFileCalls, OpenOfAHeldFileIsRetriedFiveTimes) {
     ScratchDir dir;
     dir.put("held.dat", "busy");
     FileHolder holder(dir.dos("held.dat"), pc::open_mode::DenyAll);
     ASSERT_TRUE(holder.holds()) << holder.answer();
 
+    SteppingClock pc_clock(2026, 1, 5, 12, 0, 0, 0, milliseconds(50));
     CapturedConsole console;
-    auto start = steady_clock::now();
+    console.clock = [&] { return pc_clock.now(); };
     EXPECT_EQ(handle_open(dir.dos("held.dat"), 0), -1);
-    auto took = steady_clock::now() - start;
+    const auto last_wait_end = pc_clock.now();
     holder.release();
 
     std::string line =
@@ -227,8 +229,8 @@ TEST(DosFileCalls, OpenOfAHeldFileIsRetriedFiveTimes) {
     ASSERT_EQ(console.write_times.size(), 5u);
     for (std::size_t i = 1; i < 5; ++i) {
         auto gap = console.write_times[i] - console.write_times[i - 1];
-        EXPECT_GE(gap, milliseconds(2900));
-        EXPECT_LE(gap, milliseconds(3500));
+        EXPECT_GE(gap, milliseconds(3000));
+        EXPECT_LE(gap, milliseconds(3150));  // a tick and a reading at most
     }
-    EXPECT_GE(took, milliseconds(14500));
+    EXPECT_GE(last_wait_end - console.write_times[4], milliseconds(3000));
 }

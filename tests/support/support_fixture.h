@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,12 +22,14 @@ class CapturedConsole final : public pc::ConsoleDevice {
 
     void write(const std::uint8_t* bytes, std::size_t count) override {
         text.append(reinterpret_cast<const char*>(bytes), count);
-        write_times.push_back(std::chrono::steady_clock::now());
+        if (clock) write_times.push_back(clock());
     }
     std::size_t read(std::uint8_t*, std::size_t) override { return 0; }
 
     std::string text;
-    std::vector<std::chrono::steady_clock::time_point> write_times;
+    // When a clock is given, the time of every write by it.
+    std::function<std::chrono::system_clock::time_point()> clock;
+    std::vector<std::chrono::system_clock::time_point> write_times;
 };
 
 class ScratchDir {
