@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "session/start_up.h"
 #include "support/session_state.h"
 
 namespace {
 
 struct WordsCase {
+    std::string name;
     std::vector<std::string> words;
     std::string config;
     std::string system_dir;
@@ -16,6 +19,12 @@ struct WordsCase {
     bool local;
     std::string pcboard_sys;
 };
+
+// A failure shows the command line, not the bytes of the case.
+void PrintTo(const WordsCase& c, std::ostream* out) {
+    *out << "words:";
+    for (const std::string& word : c.words) *out << " \"" << word << '"';
+}
 
 class CommandWords : public ::testing::TestWithParam<WordsCase> {};
 
@@ -40,9 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandWords,
     ::testing::Values(
         // A root directory loses its backslash; the third word LOCAL first sets 'L'.
-        WordsCase{
-            {"REG.CFG", "C:\\", "LOCAL"}, "REG.CFG", "C:", 'L', false, true, "C:\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "C:\\PCB", "-G"},
+        WordsCase{"RootLosesItsBackslashAndLocalSetsL",
+                  {"REG.CFG", "C:\\", "LOCAL"},
+                  "REG.CFG",
+                  "C:",
+                  'L',
+                  false,
+                  true,
+                  "C:\\PCBOARD.SYS"},
+        WordsCase{"MinusGSetsNoPause",
+                  {"REG.CFG", "C:\\PCB", "-G"},
                   "REG.CFG",
                   "C:\\PCB",
                   '-',
@@ -50,24 +66,40 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "C:\\PCB\\PCBOARD.SYS"},
         // The LOCAL test is case-sensitive.
-        WordsCase{{"REG.CFG", "C:\\PCB", "local"},
+        WordsCase{"LocalIsCaseSensitive",
+                  {"REG.CFG", "C:\\PCB", "local"},
                   "REG.CFG",
                   "C:\\PCB",
                   'l',
                   false,
                   false,
                   "C:\\PCB\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "LOCAL"}, "REG.CFG", "LOCAL", '-', false, true, "LOCAL\\PCBOARD.SYS"},
+        WordsCase{"SecondWordLocalIsTheSystemDirectory",
+                  {"REG.CFG", "LOCAL"},
+                  "REG.CFG",
+                  "LOCAL",
+                  '-',
+                  false,
+                  true,
+                  "LOCAL\\PCBOARD.SYS"},
         // Any three-character directory loses its last letter.
-        WordsCase{{"reg.cfg", "PCB", "Rg"}, "reg.cfg", "PC", 'R', false, false, "PC\\PCBOARD.SYS"},
-        WordsCase{{"REG.CFG", "C:\\PCB", "NGX"},
+        WordsCase{"ThreeCharacterDirectoryLosesItsLastLetter",
+                  {"reg.cfg", "PCB", "Rg"},
+                  "reg.cfg",
+                  "PC",
+                  'R',
+                  false,
+                  false,
+                  "PC\\PCBOARD.SYS"},
+        WordsCase{"FirstLetterOfTheThirdWordIsTheRunMode",
+                  {"REG.CFG", "C:\\PCB", "NGX"},
                   "REG.CFG",
                   "C:\\PCB",
                   'N',
                   false,
                   false,
                   "C:\\PCB\\PCBOARD.SYS"},
-        WordsCase{{}, "", "", '-', false, false, "\\PCBOARD.SYS"}),
-    [](const auto& info) { return "words" + std::to_string(info.index); });
+        WordsCase{"NoWords", {}, "", "", '-', false, false, "\\PCBOARD.SYS"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
