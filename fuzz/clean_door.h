@@ -1,0 +1,50 @@
+#pragma once
+// Every floor of the door at its load-time state, as the door's main sequence presets
+// them, on a fresh PC console kept in memory (PC_CONSOLE=none) with DOS memory emptied:
+// each fuzz input starts where a run of the door starts. No multitasker is probed, so the
+// door's waits run on the PC clock alone, and no serial port is open.
+#include "door/answers_file.h"
+#include "door/main_sequence.h"
+#include "door/registration_settings.h"
+#include "io/colour_codes.h"
+#include "io/hooks.h"
+#include "io/line_input.h"
+#include "io/local_screen.h"
+#include "io/output_path.h"
+#include "io/serial_port.h"
+#include "platform/console.h"
+#include "platform/dos_memory.h"
+#include "services/carrier_watch.h"
+#include "services/door_hooks.h"
+#include "services/macro_codes.h"
+#include "services/node_status.h"
+#include "services/status_line.h"
+#include "services/time_limits.h"
+#include "session/start_up.h"
+#include "support/timing.h"
+
+inline void start_clean_door() {
+    pc::start_console();
+    pc::reset_dos_memory(pc::dos_memory_setting());
+    pc::set_exit_proc(nullptr);
+    init_local_screen();
+    screen_init();
+    TaskerKind = 2;
+    init_session_state();
+    init_serial_port();
+    init_output_path();
+    init_colour_codes();
+    init_line_input();
+    init_time_limits();
+    init_carrier_watch();
+    init_status_line();
+    init_node_status();
+    init_io_hooks();
+    install_door_hooks();
+    PortNumber = -1;
+    Settings = RegSettings{};
+    AnswersFilePath = "";
+    PreQuestionsFile = "";
+    PostQuestionsFile = "";
+    NotEligibleFile = "";
+}
