@@ -190,13 +190,16 @@ std::uint32_t handle_position() {
 
 void handle_seek_text_end(std::int16_t handle) {
     handle_seek(handle, 0, 0, 2);
-    std::int64_t p = static_cast<std::int64_t>(handle_position()) - 1;
+    const std::uint32_t end = handle_position();
+    std::int64_t p = static_cast<std::int64_t>(end) - 1;
     if (p < 0) return;  // empty file: already at its end
     // The whole 32-bit position: a 24-bit cut would send files past 16 MiB back to the start.
     p &= 0xFFFFFF80;
     handle_seek_to(handle, static_cast<std::uint32_t>(p));
     std::uint8_t block[128];
     std::int32_t n = handle_read(handle, block, sizeof block);
+    // A block that cannot be read shows no mark: the end, so that nothing is written over it.
+    if (n < 0) p = end;
     for (std::int32_t i = 0; i < n && block[i] != 0x1A; ++i) ++p;
     handle_seek_to(handle, static_cast<std::uint32_t>(p));
 }

@@ -84,6 +84,17 @@ TEST_F(TextFileTest, OutputReachesTheDiskInBlocksOf128AndAtClose) {
     EXPECT_EQ(get("OUT.TXT"), std::string(200, 'z') + "end\r\n");
 }
 
+// The host may tell only at the close that a file's bytes are lost: a failed close is the
+// close's I/O result (here a handle already gone, DOS error 6).
+TEST_F(TextFileTest, AFailedCloseIsAFailure) {
+    put("IN.TXT", "line\r\n");
+    TextFile f;
+    assign_text(f, "IN.TXT");
+    ASSERT_EQ(reset_text(f), 0);
+    pc::dos_close(static_cast<std::uint16_t>(f.Handle));
+    EXPECT_EQ(close_text(f), pc::dos_error::InvalidHandle);
+}
+
 TEST_F(TextFileTest, AppendWritesOverTheFirstCtrlZOfTheLastBlock) {
     // A Ctrl-Z before the last block does not count.
     const std::string head = std::string(60, 'h') + "\x1a" + std::string(69, 'h');

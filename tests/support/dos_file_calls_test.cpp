@@ -169,6 +169,22 @@ TEST(DosFileCalls, SeekTextEndStopsOnTheFirstCtrlZOfTheLastBlock) {
     }
 }
 
+// A last block that cannot be read (here a handle for writing only) has no mark to find:
+// appending goes to the end, over none of the text.
+TEST(DosFileCalls, SeekTextEndOfAnUnreadableBlockIsTheEnd) {
+    ScratchDir dir;
+    CapturedConsole console;
+    std::string text(300, 'x');
+    text[290] = 0x1A;
+    dir.put("text", text);
+    std::int16_t h = handle_open(dir.dos("text"), 1);
+    handle_seek_text_end(h);
+    handle_write(h, "new", 3);
+    handle_close(h);
+    EXPECT_EQ(dir.get("text"), text + "new");
+    EXPECT_NE(console.text.find("during [READ]"), std::string::npos) << console.text;
+}
+
 // A text file beyond 16 MiB whose last block holds a Ctrl-Z: an append must replace the
 // mark, not land in the file's first 16 MiB.
 TEST(DosFileCalls, SeekTextEndUsesTheWhole32BitPosition) {
