@@ -1,0 +1,105 @@
+"""Whole calls through the deployment examples of contrib/: a board whose caller registers,
+the example made to fit this machine (the board's directory, the built door, a free
+loopback port), the door on a fast faked clock so that its screen pauses pass quickly,
+and a telnet caller who answers the questionnaire; the board's files are then checked
+byte for byte."""
+
+import os
+import re
+import socket
+import tempfile
+import time
+
+from regdoor_harness import REGDOOR, SOURCE_DIR, START, answers_block, faked_clock, questions, \
+    upgraded
+from remote_harness import Caller, remote_board
+
+CONTRIB = SOURCE_DIR / "contrib"
+QUESTIONS = ("What is your REAL name?", "What city do you live in?")
+ANSWERS = ("Ann Able", "Springfield")
+RATE = 10
+
+# What the examples name, and what stands for it here.
+EXAMPLE_BOARD = "/srv/board"
+EXAMPLE_REGDOOR = "/usr/local/bin/regdoor"
+EXAMPLE_PORT = "2301"
+
+
+def fitted(text, board, port=EXAMPLE_PORT, regdoor=REGDOOR):
+    """An example's text with this machine's board, door and port."""
+    return (text.replace(EXAMPLE_BOARD, str(board.root))
+            .replace(EXAMPLE_REGDOOR, str(regdoor))
+            .replace(EXAMPLE_PORT, str(port)))
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def loopback_listener(test):
+    listener = socket.create_server(("127.0.0.1", 0))
+    test.addCleanup(listener.close)
+    return listener, listener.getsockname()[1]
+
+
+def registration_board(test):
+    return remote_board(test, users=[{"UserName": "SAMPLE ONE", "SecurityLevel": 10}],
+                        settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+
+
+def clock_env(test):
+    """The variables that put the door on the fast faked clock. No value holds a blank,
+    since xinetd splits its env attribute at blanks: the clock's setting is in a file."""
+    env = faked_clock.environment(START, RATE, {})
+    spec = tempfile.NamedTemporaryFile("w", prefix="regdoor-clock-", delete=False)
+    spec.write(env.pop("FAKETIME") + "\n")
+    spec.close()
+    test.addCleanup(os.unlink, spec.name)
+    return {**env, "FAKETIME_TIMESTAMP_FILE": spec.name}
+
+
+def connect(test, port, timeout=30):
+    """A telnet caller on a loopback port, once something listens there."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            sock = socket.create_connection(("127.0.0.1", port))
+            break
+        except ConnectionRefusedError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
+    caller = Caller(sock, telnet=True)
+    test.addCleanup(caller.hang_up)
+    return caller
+
+
+def register(test, board, caller):
+    """The caller answers every question; once the door has hung up, the caller's USERS
+    record is upgraded, the answers block is there and PCBOARD.SYS is written back."""
+    users_before = board.users.read_bytes()
+    sys_before = board.pcboard_sys.read_bytes()
+    for question, answer in zip(QUESTIONS, ANSWERS):
+        caller.answer(question, answer)
+    caller.answer("(Enter)=no?", "")
+    got = caller.read_to_end()
+    test.assertIn(b"Returning to system.  Please wait...", got)
+    test.assertIn(bytes([255, 251, 1]), caller.commands)  # the door spoke telnet
+    test.assertEqual(board.users.read_bytes(), upgraded(users_before[:400]))
+    test.assertEqual(board.answers.read_bytes(),
+                     answers_block("SAMPLE ONE", list(zip(QUESTIONS, ANSWERS))))
+    test.assertEqual(board.pcboard_sys.read_bytes(), sys_before)
+
+
+def wait_for_text(path, pattern, timeout=30):
+    """The first match of pattern in a file that another program writes."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = re.search(pattern, path.read_text(errors="replace")) if path.exists() else None
+        if found:
+            return found
+        time.sleep(0.05)
+    raise AssertionError(f"{pattern!r} never came in {path}:\n"
+                         f"{path.read_text(errors='replace') if path.exists() else ''}")

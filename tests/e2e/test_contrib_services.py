@@ -1,0 +1,178 @@
+"""The service examples of contrib/, each serving a telnet caller on a loopback port who
+registers: the systemd socket unit and service template (checked by systemd-analyze, and
+the service's command line run under systemd-socket-activate --accept, which hands the
+connection over as systemd does), the inetd entry (its command line under
+systemd-socket-activate --inetd) and the xinetd entry (xinetd itself, in the foreground
+with a private configuration)."""
+
+import getpass
+import grp
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from contrib_harness import CONTRIB, EXAMPLE_REGDOOR, clock_env, connect, fitted, free_port, \
+    loopback_listener, register, registration_board, wait_for_text
+from regdoor_harness import BUILD_DIR, REGDOOR, needs_door
+from remote_harness import REMOTE_READY
+
+SOCKET_UNIT = CONTRIB / "systemd" / "regdoor-node1.socket"
+SERVICE_UNIT = CONTRIB / "systemd" / "regdoor-node1@.service"
+INETD_ENTRY = CONTRIB / "inetd.conf"
+XINETD_ENTRY = CONTRIB / "xinetd.d" / "regdoor-node1"
+needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+needs_activate = unittest.skipUnless(shutil.which("systemd-socket-activate"),
+                                     "systemd-socket-activate is missing")
+
+# Puts the listening socket on descriptor 3 and says so in LISTEN_FDS and LISTEN_PID,
+# as systemd would, then runs the rest of the command line.
+WITH_LISTENING_FD = """import os, sys
+fd = int(sys.argv[1])
+if fd != 3:
+    os.dup2(fd, 3)
+    os.close(fd)
+os.environ.update(LISTEN_FDS="1", LISTEN_PID=str(os.getpid()))
+os.execvp(sys.argv[2], sys.argv[2:])
+"""
+
+
+def unit_settings(text):
+    """Each key of a unit file's text with its values, in order."""
+    settings = {}
+    for line in text.splitlines():
+        line = line.strip()
+        if line and line[0] not in "#;[":
+            key, _, value = line.partition("=")
+            settings.setdefault(key.strip(), []).append(value.strip())
+    return settings
+
+
+def scratch(test, prefix):
+    path = Path(tempfile.mkdtemp(prefix=prefix))
+    test.addCleanup(shutil.rmtree, path, ignore_errors=True)
+    return path
+
+
+def socket_activate(test, options, command, env, cwd):
+    """command under systemd-socket-activate on a loopback port: the port, and the file its
+    report goes to ("Child N died with code C" once the door has ended)."""
+    listener, port = loopback_listener(test)
+    report = scratch(test, "regdoor-activate-") / "report"
+    with open(report, "wb") as out:
+        process = subprocess.Popen(
+            [sys.executable, "-c", WITH_LISTENING_FD, str(listener.fileno()),
+             "systemd-socket-activate", *options,
+             *(f"-E{name}={value}" for name, value in env.items()), *command],
+            pass_fds=(listener.fileno(),), cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+            stderr=subprocess.STDOUT)
+    listener.close()
+    test.addCleanup(stop, process)
+    return port, report
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        process.wait()
+
+
+@needs_door
+@needs_remote
+@needs_activate
+class SystemdUnits(unittest.TestCase):
+    @unittest.skipUnless(shutil.which("systemd-analyze") and shutil.which("cmake"),
+                         "systemd-analyze or cmake is missing")
+    def test_the_units_verify_with_the_installed_door_and_manual_page(self):
+        prefix = scratch(self, "regdoor-prefix-")
+        subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(prefix)],
+                       check=True, capture_output=True, timeout=60)
+        board = registration_board(self)
+        units = scratch(self, "regdoor-units-")
+        for unit in (SOCKET_UNIT, SERVICE_UNIT):
+            (units / unit.name).write_text(
+                fitted(unit.read_text(), board, regdoor=prefix / "bin" / "regdoor"))
+        done = subprocess.run(
+            ["systemd-analyze", "verify", *(str(units / u.name) for u in (SOCKET_UNIT,
+                                                                          SERVICE_UNIT))],
+            capture_output=True, text=True, timeout=60,
+            env={**os.environ, "MANPATH": str(prefix / "share" / "man")})
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+
+    def test_a_caller_registers_through_the_socket_unit(self):
+        self.assertEqual(unit_settings(SOCKET_UNIT.read_text())["Accept"], ["yes"])
+        board = registration_board(self)
+        service = unit_settings(fitted(SERVICE_UNIT.read_text(), board))
+        env = dict(pair.split("=", 1) for value in service["Environment"]
+                   for pair in shlex.split(value))
+        port, report = socket_activate(self, ["--accept"], shlex.split(service["ExecStart"][0]),
+                                       {**env, **clock_env(self)}, service["WorkingDirectory"][0])
+        register(self, board, connect(self, port))
+        self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
+
+
+@needs_door
+@needs_remote
+@needs_activate
+class InetdEntry(unittest.TestCase):
+    def test_a_caller_registers_through_the_entry(self):
+        entry = [line.split() for line in INETD_ENTRY.read_text().splitlines()
+                 if line.strip() and not line.startswith("#")]
+        self.assertEqual(len(entry), 1)
+        _, kind, protocol, wait, _, program, *argv = entry[0]
+        self.assertEqual((kind, protocol, wait), ("stream", "tcp", "nowait"))
+        board = registration_board(self)
+        command = [fitted(word, board) for word in [program, *argv[1:]]]
+        port, report = socket_activate(self, ["--inetd", "--accept"], command,
+                                       clock_env(self), "/")
+        register(self, board, connect(self, port))
+        self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
+
+
+@needs_door
+@needs_remote
+@unittest.skipUnless(shutil.which("xinetd") and os.geteuid() == 0,
+                     "xinetd is missing, or this is not root (xinetd runs services as a user)")
+class XinetdEntry(unittest.TestCase):
+    def start_xinetd(self, board):
+        """xinetd in the foreground with the entry alone, on a free loopback port; the port
+        and xinetd's log."""
+        work = scratch(self, "regdoor-xinetd-")
+        port = free_port()
+        clock = " ".join(f"{name}={value}" for name, value in clock_env(self).items())
+        entry = fitted(XINETD_ENTRY.read_text(), board, port=port)
+        entry = (entry.replace("= bbs", f"= {getpass.getuser()}", 1)
+                 .replace("= bbs", f"= {grp.getgrgid(os.getgid()).gr_name}", 1)
+                 .replace("    env         = ", f"    bind        = 127.0.0.1\n"
+                                                f"    env         = {clock} "))
+        config = work / "xinetd.conf"
+        log = work / "log"
+        config.write_text(f"defaults\n{{\n    log_type = FILE {log}\n"
+                          f"    log_on_success = PID EXIT\n}}\n{entry}")
+        process = subprocess.Popen(
+            ["xinetd", "-dontfork", "-f", str(config), "-filelog", str(log),
+             "-pidfile", str(work / "pid")], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, process)
+        wait_for_text(log, "Started working: 1 available service")
+        return port, log
+
+    def test_a_caller_registers_and_a_second_one_is_turned_away_meanwhile(self):
+        self.assertIn(EXAMPLE_REGDOOR, XINETD_ENTRY.read_text())
+        board = registration_board(self)
+        port, log = self.start_xinetd(board)
+        caller = connect(self, port)
+        caller.wait_for("What is your REAL name?")
+        second = connect(self, port)
+        self.assertEqual(second.read_to_end(timeout=10), b"")  # one node, one call
+        register(self, board, caller)
+        self.assertEqual(wait_for_text(log, r"EXIT: regdoor-node1 status=(\d+)").group(1), "0")
+
+
+if __name__ == "__main__":
+    unittest.main()
