@@ -26,9 +26,15 @@ std::string directory_of(const std::string& path) {
 // one: hidden beside the file it is to replace, and this program's own.
 std::string passing_name(const std::string& target, int attempt) {
     const std::size_t slash = target.rfind('/');
-    std::string name = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".~" +
-                       std::to_string(getpid());
-    if (attempt > 0) name += "." + std::to_string(attempt);
+    std::string name = target.substr(0, slash + 1);
+    name += '.';
+    name += target.substr(slash + 1);
+    name += ".~";
+    name += std::to_string(getpid());
+    if (attempt > 0) {
+        name += '.';
+        name += std::to_string(attempt);
+    }
     return name;
 }
 

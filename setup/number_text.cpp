@@ -64,7 +64,7 @@ std::optional<double> parse_amount(std::string_view word) {
 }
 
 std::string amount_text(double value) {
-    char digits_text[32];
-    std::snprintf(digits_text, sizeof digits_text, "%.10E", std::fabs(value));
-    return (value < 0 ? "-" : " ") + std::string(digits_text);
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%.10E", value < 0 ? '-' : ' ', std::fabs(value));
+    return text;
 }

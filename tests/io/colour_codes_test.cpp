@@ -54,7 +54,12 @@ TEST_F(ColourCodesTest, EachOperationHasItsEntry) {
 }
 
 TEST_F(ColourCodesTest, ShownTextsHaveTheirMacrosExpanded) {
-    Hooks.expand_macros = [](LString<255>& t) { t = "(" + t.str() + ")"; };
+    Hooks.expand_macros = [](LString<255>& t) {
+        std::string framed = "(";
+        framed += t.view();
+        framed += ")";
+        t = framed;
+    };
     show_green("x");
     EXPECT_EQ(Up.stream(), "\x1b[1;32m(x)");
 }

@@ -23,7 +23,11 @@ class DisplayFilesTest : public ServicesTest {
     }
     std::string numbered_lines(int count) {
         std::string text;
-        for (int i = 1; i <= count; ++i) text += "L" + std::to_string(100 + i).substr(1) + "\r\n";
+        for (int i = 1; i <= count; ++i) {
+            text += 'L';
+            text += std::to_string(100 + i).substr(1);
+            text += "\r\n";
+        }
         return text;
     }
     static int count_of(const std::string& text, const std::string& piece) {

@@ -80,7 +80,9 @@ TEST(DosFileCalls, TooManyOpenFilesIsNamedAndCloseAndDeleteNeverReport) {
     CapturedConsole console;
     std::vector<std::int16_t> handles;
     for (int i = 0; i < 40; ++i) {
-        std::int16_t h = handle_create(dir.dos("f" + std::to_string(i)));
+        std::string name = "f";
+        name += std::to_string(i);
+        std::int16_t h = handle_create(dir.dos(name));
         if (h == -1) break;
         handles.push_back(h);
     }

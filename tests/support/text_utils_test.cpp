@@ -61,7 +61,7 @@ TEST(TextUtils, ReplaceAllCutsTheGrowingTextTo255) {
     start += "ab";
     LString<255> text = std::string_view(start);
     replace_all(text, "a", std::string(65, 'z'));
-    EXPECT_EQ(text, std::string(250, '-') + "zzzzz");
+    EXPECT_EQ(text, std::string(250, '-').append(5, 'z'));
 }
 
 TEST(TextUtils, JoinPathAddsOneBackslashAndUpcases) {
