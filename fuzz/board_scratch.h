@@ -5,25 +5,23 @@
 // instant at the start of every input and moves a quarter of a second at each reading, so
 // that every pause of the door ends at once; no terminal. The readers themselves reach the
 // files only through the PC's DOS calls.
-//
-// The process works in the scratch directory from LLVMFuzzerInitialize on, which runs before
-// libFuzzer reads its command line: the paths on it are made absolute there first, so that
-// the corpus and the artifacts (-artifact_prefix=fuzz/regressions/NAME/) land where they
-// were meant to.
+// A process that crashed leaves its directory behind; the next target to start removes it.
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz/absolute_paths.h"
 #include "platform/clock.h"
 #include "platform/dos_handles.h"
 #include "platform/program.h"
@@ -43,37 +41,28 @@ inline void remove_directory() {
     std::filesystem::remove_all(directory(), ignored);
 }
 
-// A path of libFuzzer's command line as seen from the starting directory.
-inline char* absolute(const std::string& start, const std::string& flag, const std::string& path) {
-    static std::deque<std::string> kept;  // argv points into them for the whole run
-    if (path.empty() || path.front() == '/') return nullptr;
-    kept.push_back(flag + start + "/" + path);
-    return kept.back().data();
-}
-
-inline void make_paths_absolute(int argc, char** argv) {
-    static const std::string PathFlags[] = {
-        "-artifact_prefix=",    "-exact_artifact_path=", "-dict=",
-        "-merge_control_file=", "-features_dir=",        "-stop_file=",
-        "-mutation_graph_file="};
-    const std::string start = std::filesystem::current_path().string();
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        char* changed = nullptr;
-        if (!word.starts_with("-")) changed = absolute(start, "", word);
-        for (const std::string& flag : PathFlags)
-            if (word.starts_with(flag)) changed = absolute(start, flag, word.substr(flag.size()));
-        if (changed != nullptr) argv[i] = changed;
+// Scratch directories of processes that are gone (a crash ends a target without its exit
+// procedures): named regfuzz-PID-..., removed once that process no longer runs.
+inline void remove_left_over() {
+    constexpr std::string_view Prefix = "regfuzz-";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(Prefix)) continue;
+        const int pid = std::atoi(name.c_str() + Prefix.size());
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ignored);
     }
 }
 
 // Once per process, from LLVMFuzzerInitialize, with its arguments.
 inline void enter(int* argc, char*** argv) {
-    make_paths_absolute(*argc, *argv);
+    make_fuzzer_paths_absolute(argc, argv);
     setenv("PC_CONSOLE", "none", 1);
     unsetenv("EXTCONF");  // the exit's conference rule as the board is usually set up
-    char pattern[] = "/dev/shm/regfuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
+    remove_left_over();
+    std::string pattern = "/dev/shm/regfuzz-" + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
     directory() = std::filesystem::canonical(pattern);
     setenv("PC_DRIVE_F", directory().c_str(), 1);
     std::atexit(remove_directory);
