@@ -154,10 +154,11 @@ std::uint16_t append_text(TextFile& file) {
 
 std::uint16_t close_text(TextFile& file) {
     if (file.Mode == TextMode::Closed) return done(io_result::FileNotOpen);
-    std::uint16_t result = file.Mode == TextMode::Output ? flush_buffer(file) : io_result::Ok;
+    const bool written = file.Mode == TextMode::Output;
+    std::uint16_t result = written ? flush_buffer(file) : io_result::Ok;
     handle_close(file.Handle);
-    // The host may say only at the close that the bytes never reached the disk.
-    if (result == io_result::Ok) result = last_dos_error();
+    // The host may say only at the close that written bytes never reached the disk.
+    if (written && result == io_result::Ok) result = last_dos_error();
     file.Handle = -1;
     file.Mode = TextMode::Closed;
     file.Appending = false;

@@ -84,15 +84,21 @@ TEST_F(TextFileTest, OutputReachesTheDiskInBlocksOf128AndAtClose) {
     EXPECT_EQ(get("OUT.TXT"), std::string(200, 'z') + "end\r\n");
 }
 
-// The host may tell only at the close that a file's bytes are lost: a failed close is the
-// close's I/O result (here a handle already gone, DOS error 6).
-TEST_F(TextFileTest, AFailedCloseIsAFailure) {
+// The host may tell only at the close that written bytes are lost: a failed close of a file
+// written to is the close's I/O result (here a handle already gone, DOS error 6); a file
+// only read loses nothing by it.
+TEST_F(TextFileTest, AFailedCloseOfAWrittenFileIsAFailure) {
     put("IN.TXT", "line\r\n");
-    TextFile f;
-    assign_text(f, "IN.TXT");
-    ASSERT_EQ(reset_text(f), 0);
-    pc::dos_close(static_cast<std::uint16_t>(f.Handle));
-    EXPECT_EQ(close_text(f), pc::dos_error::InvalidHandle);
+    TextFile written;
+    TextFile read;
+    assign_text(written, "OUT.TXT");
+    assign_text(read, "IN.TXT");
+    ASSERT_EQ(rewrite_text(written), 0);
+    ASSERT_EQ(reset_text(read), 0);
+    pc::dos_close(static_cast<std::uint16_t>(written.Handle));
+    pc::dos_close(static_cast<std::uint16_t>(read.Handle));
+    EXPECT_EQ(close_text(written), pc::dos_error::InvalidHandle);
+    EXPECT_EQ(close_text(read), 0);
 }
 
 TEST_F(TextFileTest, AppendWritesOverTheFirstCtrlZOfTheLastBlock) {
