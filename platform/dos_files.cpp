@@ -31,7 +31,8 @@ DosResult success(std::uint16_t ax = 0) {
 }
 
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
-// read too where the host allows, since the sharing record needs a readable one.
+// read too where the host allows, since the sharing record needs a readable one; a handle
+// that is to read as well is refused when the host will not let it.
 DosResult open_host_file(const std::string& path, bool reads, bool writes, std::uint8_t share,
                          bool create) {
     if (!handle_free()) return dos_failure(dos_error::TooManyOpenFiles);
@@ -44,7 +45,9 @@ DosResult open_host_file(const std::string& path, bool reads, bool writes, std::
 
     const int common = O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
     int fd = open(path.c_str(), common | (writes ? O_RDWR : O_RDONLY), 0666);
-    if (fd < 0 && writes && errno == EACCES) fd = open(path.c_str(), common | O_WRONLY, 0666);
+    if (fd < 0 && writes && !reads && errno == EACCES) {
+        fd = open(path.c_str(), common | O_WRONLY, 0666);
+    }
     if (fd < 0) return dos_failure(dos_error_from_errno(errno));
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(fd);
