@@ -3,7 +3,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/multitasker.h"
 
 namespace pc {
 
@@ -46,9 +49,30 @@ LocalNow local_now() {
     return local;
 }
 
+constexpr std::uint64_t TicksPerDay = 1573040;
+constexpr std::uint64_t MsPerDay = 86'400'000;
+
+std::uint64_t millis_since_midnight(const LocalNow& now) {
+    return ((now.fields.tm_hour * 60ULL + now.fields.tm_min) * 60ULL +
+            static_cast<std::uint64_t>(now.fields.tm_sec)) *
+               1000ULL +
+           static_cast<std::uint64_t>(now.milliseconds);
+}
+
 // A caller that reads the ticks again within this time is polling: it waits a little.
 constexpr long PollGapNanoseconds = 1'000'000;
 timespec last_tick_read{};
+
+// On the host's clock the count cannot change before its next tick, so the poller rests
+// until then. A clock of the tests' own moves at every reading, not with the host's time:
+// the rest is then only the poll gap.
+int rest_of_tick_ms() {
+    if (source) return static_cast<int>(PollGapNanoseconds / 1'000'000);
+    const std::uint64_t now = millis_since_midnight(local_now());
+    const std::uint64_t next_tick = now * TicksPerDay / MsPerDay + 1;
+    const std::uint64_t due = (next_tick * MsPerDay + TicksPerDay - 1) / TicksPerDay;
+    return static_cast<int>(std::max<std::uint64_t>(due - now, 1));
+}
 
 void rest_when_polled() {
     timespec now{};
@@ -56,8 +80,7 @@ void rest_when_polled() {
     const long long gap = (now.tv_sec - last_tick_read.tv_sec) * 1'000'000'000LL +
                           (now.tv_nsec - last_tick_read.tv_nsec);
     if (gap >= 0 && gap < PollGapNanoseconds) {
-        const timespec pause{0, PollGapNanoseconds};
-        nanosleep(&pause, nullptr);
+        rest(rest_of_tick_ms());  // a wait on the clock: the screen is drawn meanwhile
         clock_gettime(CLOCK_MONOTONIC, &now);
     }
     last_tick_read = now;
@@ -92,13 +115,7 @@ DosTime dos_get_time() {
 
 std::uint32_t bios_ticks() {
     rest_when_polled();
-    const LocalNow now = local_now();
-    const std::uint64_t millis = ((now.fields.tm_hour * 60ULL + now.fields.tm_min) * 60ULL +
-                                  static_cast<std::uint64_t>(now.fields.tm_sec)) *
-                                     1000ULL +
-                                 static_cast<std::uint64_t>(now.milliseconds);
-    constexpr std::uint64_t TicksPerDay = 1573040;
-    return static_cast<std::uint32_t>(millis * TicksPerDay / 86'400'000ULL);
+    return static_cast<std::uint32_t>(millis_since_midnight(local_now()) * TicksPerDay / MsPerDay);
 }
 
 }  // namespace pc

@@ -22,7 +22,8 @@ struct DosTime {
 DosDate dos_get_date();
 DosTime dos_get_time();
 // Ticks since midnight, 1573040 a day (about 18.2 a second). Polling it in a tight loop
-// sleeps briefly inside, so a program that waits on the tick count costs no CPU.
+// rests inside (pc::rest) until the count can next change, so a program that waits on the
+// tick count costs no CPU, and the sysop's screen shows what it wrote meanwhile.
 std::uint32_t bios_ticks();
 
 // The host's monotonic clock at its coarse resolution (a few ms), in ms: cheap enough to

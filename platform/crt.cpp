@@ -8,6 +8,7 @@
 #include "platform/console_line.h"
 #include "platform/host_terminal.h"
 #include "platform/keyboard.h"
+#include "platform/multitasker.h"
 #include "platform/screen.h"
 
 namespace pc {
@@ -125,10 +126,9 @@ std::string crt_read_line() {
 void crt_delay(int ms) {
     using Clock = std::chrono::steady_clock;
     auto end = Clock::now() + std::chrono::milliseconds(ms);
-    host_terminal_render();
     for (auto now = Clock::now(); now < end; now = Clock::now()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        host_terminal_wait(static_cast<int>(left.count()) + 1);
+        rest(static_cast<int>(left.count()) + 1);
     }
 }
 

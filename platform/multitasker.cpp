@@ -51,29 +51,7 @@ bool take_events(int timeout_ms) {
 }
 
 void give_up_slice() {
-    flush_serial_ports(false);  // what the program sent reaches the host before it sleeps
-    // The sysop's screen shows what the program wrote before it sleeps. A screen drawn a
-    // moment ago is drawn again only once the slice has lasted until it is due, so that a
-    // caller who types fast is not held up by a drawing after every key.
-    const int draw_in = host_terminal_before_slice();
-    if (draw_in == 0) host_terminal_render();
-    if (watcher() < 0) {
-        if (draw_in > 0) host_terminal_render();
-        poll(nullptr, 0, TickMilliseconds);  // no watcher: the tick still passes
-    } else {
-        int sleep = woken_early                ? 0
-                    : serial_receive_waiting() ? PacedMilliseconds
-                                               : TickMilliseconds;
-        bool woken = false;
-        if (draw_in > 0 && draw_in < sleep) {
-            woken = take_events(draw_in);
-            if (!woken) host_terminal_render();
-            sleep -= draw_in;
-        }
-        if (!woken) take_events(sleep);
-        woken_early = false;
-        asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
-    }
+    rest(serial_receive_waiting() ? PacedMilliseconds : TickMilliseconds);
     interrupt_window();  // what the lines delivered meanwhile reaches the program
 }
 
@@ -100,6 +78,31 @@ std::uint8_t int21_doubledos_query() {
 }
 void intfe_give_up_slice() {
     give_up_slice();
+}
+
+void rest(int most_ms) {
+    flush_serial_ports(false);  // what the program sent reaches the host before it sleeps
+    // The sysop's screen shows what the program wrote before it sleeps. A screen drawn a
+    // moment ago is drawn again only once the rest has lasted until it is due, so that a
+    // caller who types fast is not held up by a drawing after every key.
+    const int draw_in = host_terminal_before_slice();
+    if (draw_in == 0) host_terminal_render();
+    if (watcher() < 0) {
+        if (draw_in > 0) host_terminal_render();
+        poll(nullptr, 0, most_ms);  // no watcher: the time still passes
+    } else {
+        int sleep = woken_early ? 0 : most_ms;
+        bool woken = false;
+        if (draw_in > 0 && draw_in < sleep) {
+            woken = take_events(draw_in);
+            if (!woken) host_terminal_render();
+            sleep -= draw_in;
+        }
+        if (!woken) take_events(sleep);
+        woken_early = false;
+        asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
+    }
+    host_terminal_glance();
 }
 
 void add_wake_source(int fd) {

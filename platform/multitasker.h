@@ -16,6 +16,12 @@ std::uint8_t int21_doubledos_query();
 // Interrupt FEh, AX = 0001h: give up the slice (DoubleDOS form).
 void intfe_give_up_slice();
 
+// Every wait on the clock comes here (a given-up slice, the tick count polled, a delay):
+// what the program sent reaches the host, the sysop's screen shows what it wrote, and the
+// program sleeps up to most_ms, less when a wake source has news; keys typed meanwhile
+// reach the keyboard buffer.
+void rest(int most_ms);
+
 // Host file descriptors whose readable data ends a slice early.
 void add_wake_source(int fd);
 // The same for a line's input, with *reported set whenever the host reports input (or an

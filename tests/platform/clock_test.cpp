@@ -58,18 +58,23 @@ TEST_F(Clock, WithoutASourceTheHostClockIsRead) {
     EXPECT_EQ(date.month, local.tm_mon + 1);
 }
 
-TEST_F(Clock, PollingTheTicksWaitsWithoutSpinning) {
+TEST_F(Clock, PollingTheTicksRestsUntilTheCountMovesOn) {
     // The open retry of the file calls waits like this: ticks times 55 ms.
     const CpuMeter meter;
     const std::uint32_t start = pc::bios_ticks() * 55;
     std::uint32_t polls = 0;
+    std::uint32_t changes = 0;
+    std::uint32_t last = start;
     for (std::uint32_t now = start; now <= start + 300 && now >= start;
          now = pc::bios_ticks() * 55) {
         ++polls;
+        if (now != last) ++changes;
+        last = now;
     }
     EXPECT_GE(meter.wall_ms(), 240);
     EXPECT_LT(meter.wall_ms(), 600);
-    EXPECT_GT(polls, 10u);
+    EXPECT_GE(changes, 4u);
+    EXPECT_LE(polls, 2 * changes + 2);  // a rest lasts until the next tick, not a moment
     EXPECT_LT(meter.cpu_ms(), meter.wall_ms() / 4);
 }
 

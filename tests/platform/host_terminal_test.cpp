@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crt.h"
 #include "platform/keyboard.h"
@@ -134,6 +135,12 @@ TEST_F(HostTerminal, WhatWasWrittenIsDrawnBeforeEveryWait) {
         {"terminal wait", [] { pc::host_terminal_wait(30); }},
         {"delay", [] { pc::crt_delay(30); }},
         {"slice given up", [] { pc::intfe_give_up_slice(); }},
+        {"ticks polled",
+         [] {
+             const std::uint32_t start = pc::bios_ticks();
+             while (pc::bios_ticks() == start) {
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
