@@ -25,13 +25,7 @@ void report_on_fresh_row() {
 
 void body() {
     // The screens need the whole 80 x 25; a smaller terminal would garble them.
-    if (auto size = pc::host_terminal_size();
-        size && (size->columns < pc::ScreenColumns || size->rows < SetupRows)) {
-        std::fprintf(stderr,
-                     "regsetup needs a terminal of at least 80 x 25 (this one is %d x %d)\n",
-                     size->columns, size->rows);
-        pc::end_program(NoTerminalExit);
-    }
+    if (pc::tell_small_terminal()) pc::end_program(NoTerminalExit);
     pc::start_console();
     // Every step waits for the sysop's keys: without a terminal nobody could answer.
     if (!pc::host_terminal_active()) {
