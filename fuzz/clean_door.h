@@ -3,6 +3,9 @@
 // them, on a fresh PC console kept in memory (PC_CONSOLE=none) with DOS memory emptied:
 // each fuzz input starts where a run of the door starts. No multitasker is probed, so the
 // door's waits run on the PC clock alone, and no serial port is open.
+#include <string>
+#include <string_view>
+
 #include "door/answers_file.h"
 #include "door/main_sequence.h"
 #include "door/registration_settings.h"
@@ -14,6 +17,7 @@
 #include "io/serial_port.h"
 #include "platform/console.h"
 #include "platform/dos_memory.h"
+#include "platform/screen.h"
 #include "services/carrier_watch.h"
 #include "services/door_hooks.h"
 #include "services/macro_codes.h"
@@ -47,4 +51,11 @@ inline void start_clean_door() {
     PreQuestionsFile = "";
     PostQuestionsFile = "";
     NotEligibleFile = "";
+}
+
+// Whether a row of the local screen shows text (messages for the sysop only go there).
+inline bool screen_shows(std::string_view text) {
+    for (int row = 0; row < pc::screen_rows(); ++row)
+        if (pc::screen_row_text(row).find(text) != std::string::npos) return true;
+    return false;
 }

@@ -2,8 +2,9 @@
 // the layout describes them (LF ends a line, CR vanishes, Ctrl-Z ends a text, a 256th
 // character is dropped and the rest is the next line, nothing read gives a Ctrl-Z, "#"
 // lines passed over before the skipped lines and lines 1, 66, 67 and 113), and every
-// setting the door keeps must be the value of its line, of its kind. The reader gives back
-// its handle and its DOS memory.
+// setting the door keeps must be the value of its line, of its kind; a version line without
+// 14 at characters 21-22 is warned of on the console. The reader gives back its handle and
+// its DOS memory.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -115,6 +116,10 @@ void check_settings(const std::vector<std::string>& line) {
     const std::string& port = line[52];
     check(PortNumber == (port.size() < 4 || port[3] == 'E' ? -1 : port[3] - '1'));
     check(ColourTable[0].view() == (line[111] + ";" + line[110]).substr(0, 8));
+
+    const std::string& version = line[1];
+    const bool known = version.size() >= 22 && version[20] == '1' && version[21] == '4';
+    check(screen_shows("Warning: not tested with this version of PCBoard!") == !known);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // PCBOARD.SYS, whatever its bytes, as the door reads it and writes it back. The image is
-// the file's first 128 bytes over the start-up image. When it names no caller the door ends
-// with code 0, deletes $DOOR.BAT and writes nothing back; otherwise the call values come
-// from their fields, and the file written back is the image as read, then with only the
-// minutes left changed by the time accounting, then in the logged-off form: the first 9
+// the file's first 128 bytes over the start-up image. When it names no caller the door says
+// so on the console, ends with code 0, deletes $DOOR.BAT and writes nothing back; otherwise the
+// call values come from their fields, and the file written back is the image as read, then with
+// only the minutes left changed by the time accounting, then in the logged-off form: the first 9
 // bytes and 119 blanks.
 #include <algorithm>
 #include <cstdint>
@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(board_scratch::open_handles() == handles);
     check(image_bytes() == image);
     check(board_scratch::exists(DoorBat) == names_a_caller(image));
+    check(screen_shows("User not logged in or Invalid PCBOARD.SYS!") == !names_a_caller(image));
     if (!names_a_caller(image)) {
         check(ended == 0);
         check(board_scratch::get(SysName) == file);
