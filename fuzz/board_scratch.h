@@ -101,7 +101,8 @@ inline bool exists(const std::string& name) {
 // Which of the PC's 20 DOS handles are open: a reader gives back every one it took.
 inline std::array<bool, 20> open_handles() {
     std::array<bool, 20> open{};
-    for (std::uint16_t h = 0; h < open.size(); ++h) open[h] = pc::handle_entry(h) != nullptr;
+    for (std::size_t h = 0; h < open.size(); ++h)
+        open[h] = pc::handle_entry(static_cast<std::uint16_t>(h)) != nullptr;
     return open;
 }
 
