@@ -1,0 +1,174 @@
+// A display file shown to the caller: whatever the file holds (macro codes, ANSI colour
+// codes, long lines, Ctrl-Z) and whatever the call's values that the macros expand, the
+// output path hands out no piece longer than it may and the caller's line gets exactly the
+// pieces shown; a caller without ANSI gets no escape the door did not find in the input;
+// the local screen's cursor stays on the screen; and the display gives back its DOS
+// memory and file handles.
+//
+// Input: a byte of switches (bit 0: the closing form, bit 1: no pauses, bit 2: run mode K,
+// which shows no time left), PCBOARD.SYS (128 bytes, which also says whether the call is remote),
+// the caller's USERS record (400 bytes), the message slots $5W$, $6W$, $7L$ and $8S$ (2, 2, 4 and 4
+// bytes); then texts ended by a NUL: $3$, $4$, the board's name, the sysop's name, the node number,
+// and the keys the caller types at More prompts; the rest is the file.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz/board_scratch.h"
+#include "fuzz/clean_door.h"
+#include "io/hooks.h"
+#include "io/local_screen.h"
+#include "io/output_path.h"
+#include "io/serial_port.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/memory_line.h"
+#include "platform/screen.h"
+#include "platform/uart.h"
+#include "services/display_files.h"
+#include "services/macro_codes.h"
+#include "services/status_line.h"
+#include "session/pcboard_sys.h"
+#include "support/dos_memory.h"
+#include "support/saved_text.h"
+#include "support/session_state.h"
+#include "support/text_utils.h"
+
+namespace {
+
+using board_scratch::check;
+
+constexpr std::size_t DisplayMax = 240;  // the most one display call hands out
+constexpr char Esc = 27;
+
+// The input taken apart in order.
+class Fields {
+  public:
+    explicit Fields(std::string_view input) : rest_(input) {}
+
+    bool take(void* into, std::size_t size) {
+        if (rest_.size() < size) return false;
+        std::memcpy(into, rest_.data(), size);
+        rest_.remove_prefix(size);
+        return true;
+    }
+    std::string_view text() {
+        const std::string_view text = rest_.substr(0, rest_.find('\0'));
+        rest_.remove_prefix(std::min(text.size() + 1, rest_.size()));
+        return text;
+    }
+    std::string_view rest() const { return rest_; }
+
+  private:
+    std::string_view rest_;
+};
+
+// What the display is watched through.
+struct Watch {
+    pc::MemoryLine* line = nullptr;  // the remote caller's, or none in a local session
+    bool escapes_allowed = true;
+};
+Watch watch;
+
+void cursor_on_screen() {
+    const pc::CursorPos at = pc::screen_cursor();
+    check(at.row >= 0 && at.row < pc::screen_rows() && at.column >= 0 &&
+          at.column < pc::ScreenColumns);
+    check(cursor_col() >= 1 && cursor_col() <= pc::ScreenColumns);
+    check(cursor_row() >= 1 && cursor_row() <= pc::screen_rows());
+}
+
+// The printer copy of every piece the output path hands out (PrinterEcho): the caller's
+// line has had the same piece just before, except the printer's own line feed when a
+// prompt is wiped.
+void printed(std::string_view piece) {
+    check(piece.size() <= DisplayMax);
+    check(watch.escapes_allowed || piece.find(Esc) == std::string_view::npos);
+    if (watch.line != nullptr) {
+        const std::string sent = watch.line->take_sent();
+        check(sent == piece || (piece == "\n" && sent.empty()));
+    }
+    cursor_on_screen();
+}
+
+bool take_call(Fields& fields, std::uint8_t switches) {
+    if (!fields.take(PcboardSys.bytes.data(), pcbsys::Size) ||
+        !fields.take(UserRecord.bytes.data(), userrec::Size) || !fields.take(&Word5, 2) ||
+        !fields.take(&Word6, 2) || !fields.take(&Long7, 4) || !fields.take(Single8.data(), 4)) {
+        return false;
+    }
+    take_call_values();
+    RunMode = (switches & 4) != 0 ? 'K' : '-';
+    NoPause = (switches & 2) != 0;
+    CallerName = PcboardSys.text(pcbsys::FullName);
+    trim_right(CallerName);
+    EffectiveLevel = UserRecord.u8(userrec::SecurityLevel);
+    Text3 = fields.text();
+    Text4 = fields.text();
+    savestr(PcboardDat.BoardName, fields.text());
+    savestr(PcboardDat.SysopName, fields.text());
+    savestr(PcboardDat.NodeNumberText, fields.text());
+    for (char key : fields.text()) {
+        if (key != 0) pc::push_key({static_cast<std::uint8_t>(key), 0});
+    }
+    PcboardDat.KeyboardTimeout = 1;  // a More prompt nobody answers ends the call
+    return true;
+}
+
+void open_line() {
+    pc::init_uarts();
+    watch.line = nullptr;
+    if (LocalSession) return;
+    watch.line = &pc::plug_memory_line(1);
+    PortNumber = 0;
+    UseBiosDriver = true;  // each byte reaches the line as it is sent
+    com_open();
+}
+
+void close_handles_since(const std::array<bool, 20>& before) {
+    const auto now = board_scratch::open_handles();
+    for (std::uint16_t handle = 0; handle < now.size(); ++handle) {
+        if (now[handle] && !before[handle]) static_cast<void>(pc::dos_close(handle));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    board_scratch::enter(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input.empty()) return 0;
+    board_scratch::start_input();
+    start_clean_door();
+    Fields fields(input.substr(1));
+    if (!take_call(fields, data[0])) return 0;
+    board_scratch::put("SHOW", fields.rest());
+    open_line();
+    status_line_init();
+    PrinterEcho = true;
+    Hooks.print_text = printed;
+    watch.escapes_allowed = AnsiCaller || input.find(Esc) != std::string_view::npos;
+
+    const auto handles = board_scratch::open_handles();
+    const std::uint32_t memory = dos_largest_block();
+    const std::uint8_t form = (data[0] & 1) ? display_form::Closing : display_form::Plain;
+    const auto ended = board_scratch::exit_code_of(
+        [form] { show_display_file(std::string(board_scratch::Drive) + "\\SHOW", form); });
+    if (ended) {
+        close_handles_since(handles);  // the program would have ended here
+    } else {
+        check(board_scratch::open_handles() == handles);
+        check(dos_largest_block() == memory);
+        if (watch.line != nullptr) check(watch.line->take_sent().empty());
+    }
+    cursor_on_screen();
+    pc::init_uarts();
+    return 0;
+}
