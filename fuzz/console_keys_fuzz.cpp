@@ -1,10 +1,10 @@
 // The console key decoder: whatever the sysop's terminal sends, every step takes at least
 // one byte once the wait for the rest of a sequence is over, and every key it yields is one
 // a PC keyboard gives. A key once decided does not change with the bytes still to come.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "platform/key_decoder.h"
@@ -56,6 +56,16 @@ bool pc_key(const pc::PcKey& key) {
     return key.character != 0x7F && key.scan >= 1 && key.scan <= 57;
 }
 
+// The start of bytes with more bytes after it (bytes past a sequence's length cannot matter).
+std::string_view followed(std::string_view bytes) {
+    static std::array<char, 2 * LongestWait + 2> head;
+    const std::size_t kept = std::min(bytes.size(), 2 * LongestWait);
+    std::copy_n(bytes.begin(), kept, head.begin());
+    head[kept] = '\x1b';
+    head[kept + 1] = '[';
+    return {head.data(), kept + 2};
+}
+
 bool same(const pc::DecodedKey& a, const pc::DecodedKey& b) {
     return a.consumed == b.consumed && a.key == b.key;
 }
@@ -73,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(decoded.consumed >= 1 && decoded.consumed <= rest.size());
         } else {
             check(same(pc::decode_key(rest, true), decoded));
-            check(same(pc::decode_key(std::string(rest) + "\x1b[", false), decoded));
+            check(same(pc::decode_key(followed(rest), false), decoded));
         }
         if (decoded.key) check(pc_key(*decoded.key));
         rest.remove_prefix(decoded.consumed);
