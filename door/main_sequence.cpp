@@ -71,6 +71,8 @@ void show_optional_file(std::string_view name) {
 void run_door() {
     init_load_time_state();
     start_session();
+    // A line that never had a caller has nobody to register: no questionnaire, no answers.
+    if (CallOver && caller_never_on_line()) exit_door(true);
     load_colour_file("VELCOLOR");
     DoorName = "TVN Register Door";
     show_opening_screen();

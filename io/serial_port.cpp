@@ -144,6 +144,11 @@ bool com_carrier() {
     return UseBiosDriver ? bios_carrier() : own_carrier();
 }
 
+pc::LineStatus com_line_status() {
+    if (!has_port() || BasePort == NoPort) return {pc::LineState::Unplugged, {}};
+    return pc::serial_line_status(BasePort);
+}
+
 // The BIOS path sends each byte as it goes: nothing waits in a ring.
 void com_drain() {
     if (has_port() && !UseBiosDriver) own_drain();

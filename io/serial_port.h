@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/serial_lines.h"
+
 extern std::int16_t PortNumber;  // 0 COM1, 1 COM2, 2 COM3, -1 no port
 extern bool UseBiosDriver;
 extern bool DoorDrawsScreen;       // false: a resident driver echoes the line on the console
@@ -22,6 +24,9 @@ void com_send(std::string_view text);  // at most 255 characters
 bool com_char_ready();
 std::uint8_t com_receive();  // 227 when the carrier is gone
 bool com_carrier();
+// What the host has plugged into the port (unplugged when there is none): a line that could
+// not be wired, or one still waiting for its call, has never had a caller on it.
+pc::LineStatus com_line_status();
 void com_drain();
 void com_throttle();
 void com_dtr_off();

@@ -3,10 +3,12 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
 
 namespace pc {
 
 std::uint16_t dos_error_from_errno(int error, std::uint16_t io_fault) {
+    note_host_errno(error);
     switch (error) {
         case ENOENT:
             return dos_error::FileNotFound;

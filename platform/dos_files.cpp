@@ -11,6 +11,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_sharing.h"
+#include "platform/host_failure.h"
 #include "platform/host_files.h"
 
 namespace pc {
@@ -30,18 +31,30 @@ DosResult success(std::uint16_t ax = 0) {
     return {false, ax, 0, 0};
 }
 
+// A refusal the PC makes itself, with the host's word for it noted for the sysop.
+DosResult refused_with(int host_error, std::uint16_t code) {
+    note_host_errno(host_error);
+    return dos_failure(code);
+}
+
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
 // read too where the host allows, since the sharing record needs a readable one; a handle
 // that is to read as well is refused when the host will not let it.
 DosResult open_host_file(const std::string& path, bool reads, bool writes, std::uint8_t share,
                          bool create) {
-    if (!handle_free()) return dos_failure(dos_error::TooManyOpenFiles);
+    if (!handle_free()) {
+        note_host_reason("every DOS handle is in use");
+        return dos_failure(dos_error::TooManyOpenFiles);
+    }
     struct stat info {};
     const bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return dos_failure(dos_error::AccessDenied);
+    if (exists && S_ISDIR(info.st_mode)) return refused_with(EISDIR, dos_error::AccessDenied);
     const bool read_only = exists && host_read_only(path, info);
-    if (writes && read_only) return dos_failure(dos_error::AccessDenied);
-    if (!exists && !create) return dos_failure(dos_error::FileNotFound);
+    if (writes && read_only) {
+        note_host_reason("read-only");
+        return dos_failure(dos_error::AccessDenied);
+    }
+    if (!exists && !create) return refused_with(ENOENT, dos_error::FileNotFound);
 
     const int common = O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
     int fd = open(path.c_str(), common | (writes ? O_RDWR : O_RDONLY), 0666);
@@ -51,10 +64,11 @@ DosResult open_host_file(const std::string& path, bool reads, bool writes, std::
     if (fd < 0) return dos_failure(dos_error_from_errno(errno));
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(fd);
-        return dos_failure(dos_error::AccessDenied);
+        return refused_with(EISDIR, dos_error::AccessDenied);
     }
     if (!take_share_place(fd, {reads, writes, share, read_only})) {
         close(fd);
+        note_host_reason("in use by another program, whose sharing mode refuses this open");
         return dos_failure(dos_error::AccessDenied);
     }
     HandleEntry entry;

@@ -2,12 +2,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/drive_map.h"
+#include "platform/host_failure.h"
 
 namespace pc {
 
@@ -88,9 +90,13 @@ WalkStart walk_start(std::string_view& rest) {
     const std::optional<DrivePlace> place = current_place();
     const bool has_drive = rest.size() >= 2 && rest[1] == ':';
     if (has_drive) {
-        const std::optional<std::string> root = drive_root(rest[0]);
-        if (!root) return start;
         const char letter = upper(rest[0]);
+        const std::optional<std::string> root = drive_root(letter);
+        if (!root) {
+            note_host_reason(std::string("drive ") + letter + ": is not mapped: set PC_DRIVE_" +
+                             letter);
+            return start;
+        }
         rest.remove_prefix(2);
         start.floor = *root;
         start.dir = *root;
@@ -99,7 +105,10 @@ WalkStart walk_start(std::string_view& rest) {
             start.dir = join(place->root, place->relative);
         }
     } else {
-        if (!place) return start;
+        if (!place) {
+            note_host_reason("the current directory is on no drive of the PC");
+            return start;
+        }
         start.floor = place->root;
         start.dir = place->root;
         const bool absolute = !rest.empty() && is_separator(rest[0]);
@@ -115,10 +124,18 @@ void climb(std::string& dir, const std::string& floor) {
     dir = slash == 0 || slash == std::string::npos ? std::string("/") : dir.substr(0, slash);
 }
 
+// A directory on the way that is not there: where the walk stopped, for the sysop.
+void note_missing_directory(const std::string& path) {
+    struct stat info {};
+    note_host_path(path);
+    note_host_errno(stat(path.c_str(), &info) == 0 ? ENOTDIR : ENOENT);
+}
+
 }  // namespace
 
 HostPath resolve_dos_name(std::string_view name) {
     name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
+    begin_host_call(name);
     HostPath result;
     WalkStart start = walk_start(name);
     if (!start.ok) {
@@ -136,12 +153,14 @@ HostPath resolve_dos_name(std::string_view name) {
         }
         const std::optional<std::string> entry = match_entry(dir, part);
         if (!entry || !is_directory(join(dir, *entry))) {
+            note_missing_directory(join(dir, entry ? std::string_view(*entry) : part));
             result.error = dos_error::PathNotFound;
             return result;
         }
         dir = join(dir, *entry);
     }
     if (!is_directory(dir)) {
+        note_missing_directory(dir);
         result.error = dos_error::PathNotFound;
         return result;
     }
@@ -157,6 +176,7 @@ HostPath resolve_dos_name(std::string_view name) {
         const std::optional<std::string> entry = match_entry(dir, last);
         result.path = join(dir, entry ? std::string_view(*entry) : last);
     }
+    note_host_path(result.path);
     return result;
 }
 

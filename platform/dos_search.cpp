@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
 #include "platform/host_files.h"
 
 namespace pc {
@@ -125,6 +126,7 @@ DosResult dos_find_first(std::string_view pattern, std::uint16_t attributes, Fin
     const std::size_t cut = pattern.find_last_of("\\/:");
     const std::string_view last = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
     const std::string directory(pattern.substr(0, pattern.size() - last.size()));
+    const LookOnly looking;
     const HostPath where = resolve_dos_name(directory);
     if (where.error != 0) return {true, where.error, 0, 0};
     if (last.empty()) return {true, dos_error::NoMoreFiles, 0, 0};

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
+#include "platform/host_log.h"
 
 namespace pc {
 
@@ -83,7 +85,11 @@ int run_program(int argc, char** argv, void (*body)()) {
         run_step(proc, code);
     }
     if (recorded.recorded) {
-        const std::string message = "Runtime error " + std::to_string(recorded.number) + "\r\n";
+        std::string message = "Runtime error ";
+        message += std::to_string(recorded.number);
+        host_log(HostLogLevel::Error, message,
+                 runtime_error_detail(recorded.number, last_host_call_name()));
+        message += "\r\n";
         console_device().write(reinterpret_cast<const std::uint8_t*>(message.data()),
                                message.size());
         code = recorded.number;

@@ -43,7 +43,8 @@ std::string param_str(int index);
 
 // Runs body as the program: catches ProgramExit, runs the exit chain, and returns the exit
 // code. When a run-time error is still recorded after the exit chain, writes
-// "Runtime error N" and a line end to standard output, as the runtime does.
+// "Runtime error N" and a line end to standard output, as the runtime does (and the line,
+// with the file behind it, to the host's log).
 int run_program(int argc, char** argv, void (*body)());
 
 }  // namespace pc

@@ -96,6 +96,12 @@ bool serial_receive_waiting() {
     return false;
 }
 
+LineStatus serial_line_status(std::uint16_t base) {
+    SerialPort* port = port_at(base);
+    if (port == nullptr || port->base != base) return {LineState::Unplugged, {}};
+    return chip_of(*port).line_wiring();
+}
+
 void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
     if (com < 1 || com > 3) return;
     SerialPort& port = ports()[static_cast<std::size_t>(com - 1)];

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/clock.h"
 #include "platform/stream_line.h"
 
@@ -79,9 +81,11 @@ class TtyLine final : public StreamLine {
 
 }  // namespace
 
-std::unique_ptr<SerialLine> make_tty_line(const std::string& path, std::string& why) {
+std::unique_ptr<SerialLine> make_tty_line(const std::string& path, std::string& why, int& error) {
+    error = 0;
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        error = errno;
         why = "cannot be opened";
         return nullptr;
     }

@@ -79,6 +79,7 @@ class Uart {
     void flush(bool worth_it_only) { line_->flush(worth_it_only); }
     // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
     bool interrupt_line() const;
+    LineStatus line_wiring() const { return line_->status(); }
 
   private:
     std::uint8_t pending_cause() const;
@@ -113,6 +114,9 @@ void poll_serial_ports(bool from_host);
 void flush_serial_ports(bool worth_it_only);
 // A line holds bytes back for its UART's bit rate: a given-up slice ends soon.
 bool serial_receive_waiting();
+// The wiring of the line behind the UART whose registers start at base (wired now if it was
+// not yet); Unplugged where there is no UART.
+LineStatus serial_line_status(std::uint16_t base);
 
 // Plugs a line into COMn (1 to 3) in place of its wiring, with the chip at power-on (tests).
 void plug_serial_line(int com, std::unique_ptr<SerialLine> line);

@@ -5,8 +5,10 @@
 #include "io/serial_port.h"
 #include "platform/host_signals.h"
 #include "services/caller_log.h"
+#include "services/fatal_error.h"
 #include "services/reentry_guard.h"
 #include "services/sysop_keys.h"
+#include "services/time_limits.h"
 #include "support/date_time.h"
 #include "support/saved_text.h"
 #include "support/session_state.h"
@@ -60,6 +62,20 @@ void check_carrier() {
     pause_ms(CarrierGraceMs);
     if (com_carrier()) return;
     carrier_lost();
+}
+
+void await_caller() {
+    const pc::LineStatus line = com_line_status();
+    if (line.state == pc::LineState::Miswired) note_error(line.note);
+    while (com_line_status().state == pc::LineState::AwaitingCall) {
+        if (end_call_for_host() || minutes_left() <= 0) return;
+        yield_time_slice();
+    }
+}
+
+bool caller_never_on_line() {
+    const pc::LineState state = com_line_status().state;
+    return state == pc::LineState::Miswired || state == pc::LineState::AwaitingCall;
 }
 
 void keyboard_time_expired() {

@@ -7,6 +7,13 @@ void init_carrier_watch();
 // A carrier drop of two seconds or more ends the call; so does the host's hang-up or stop
 // request (pc::take_host_stop), looked at first and whatever the session.
 void check_carrier();
+// Before the first carrier check. A line that could not be wired is entered in $door.err.
+// A line that waits for its call (a listening socket) is waited on, using no CPU, until a
+// caller connects, the call's time is used up or the host ends the call.
+void await_caller();
+// The line has never had a caller on it: it could not be wired, or no call came. There is
+// nobody to register; the call is logged off as a lost carrier would be.
+bool caller_never_on_line();
 // The key wait's inactivity limit was reached.
 void keyboard_time_expired();
 // Lets queued output leave, waits for the modem and drops DTR.

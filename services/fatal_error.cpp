@@ -7,6 +7,8 @@
 #include "io/serial_port.h"
 #include "io/text_file.h"
 #include "platform/cpu.h"
+#include "platform/host_failure.h"
+#include "platform/host_log.h"
 #include "platform/program.h"
 #include "services/caller_log.h"
 #include "services/door_version.h"
@@ -54,7 +56,9 @@ void write_error_file(std::string_view header, std::string_view text) {
 
 }  // namespace
 
-void fatal_error(std::string_view text) {
+void fatal_error(std::string_view text, std::string_view host_detail) {
+    // First, while nothing else has run: a door with no console may never get further.
+    pc::host_log(pc::HostLogLevel::Error, text, host_detail);
     newline();
     com_close();
     LString<255> header = error_header();
@@ -69,17 +73,21 @@ void fatal_error(std::string_view text) {
     pc::end_program(FatalExitCode);
 }
 
-void report_error(std::string_view text) {
+void report_error(std::string_view text, std::string_view host_detail) {
     window_write_line("\a\a");
     LString<255> message = "Error: ";
     message += text.substr(0, 128);
-    fatal_error(message);
+    fatal_error(message, host_detail);
 }
 
 void cant_open() {
     LString<128> message = "Can't open: ";
     message += current_file_name();
-    report_error(message);
+    report_error(message, pc::host_failure(current_file_name().view()));
+}
+
+void note_error(std::string_view text) {
+    write_error_file(error_header(), text);
 }
 
 void install_error_hooks() {
@@ -100,7 +108,7 @@ void runtime_error_exit() {
     text += ":";
     text += word_to_hex(error.offset);
     pc::clear_runtime_error();
-    fatal_error(text);
+    fatal_error(text, pc::runtime_error_detail(error.number, current_file_name().view()));
 }
 
 void pause_for_key() {

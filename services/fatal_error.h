@@ -4,11 +4,16 @@
 // file operations among them) take the same path through the exit procedure.
 #include <string_view>
 
-[[noreturn]] void fatal_error(std::string_view text);
+// The error also goes to the host's log (platform/host_log.h) with host_detail: what a
+// sysop on the host needs beside the text, such as the host file behind a DOS name.
+[[noreturn]] void fatal_error(std::string_view text, std::string_view host_detail = {});
 // Two bells on the console, then fatal_error of "Error: " and the text.
-[[noreturn]] void report_error(std::string_view text);
+[[noreturn]] void report_error(std::string_view text, std::string_view host_detail = {});
 // report_error of "Can't open: " and the name last handed to a file operation.
 [[noreturn]] void cant_open();
+// A fault the door goes on with, entered in "$door.err" as a fatal error's two lines are,
+// so that a sysop who looks there finds it.
+void note_error(std::string_view text);
 
 // Chains runtime_error_exit in front of the exit procedure in force; once at start-up.
 void install_error_hooks();

@@ -76,6 +76,7 @@ void start_session() {
     }
     WindowAttr = BrightWhite;
     com_open();
+    await_caller();
     check_carrier();
     status_line_init();
     build_exit_names();

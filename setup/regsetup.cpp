@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/crt.h"
+#include "platform/host_options.h"
 #include "platform/host_terminal.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -12,6 +13,34 @@
 namespace {
 
 constexpr int NoTerminalExit = 1;
+
+constexpr std::string_view Help =
+    R"(Usage: regsetup
+       regsetup --help | --version
+
+The sysop's settings editor for the registration door: it walks through every
+setting of TVNREGIS.DAT in the current directory (created with the defaults
+when there is none), shows each value, asks whether to change it, and saves the
+file at the end. Run it in the door's directory, on a terminal of at least
+80 x 25. It takes no arguments.
+
+Environment:
+  PC_CONSOLE=none           no terminal: regsetup does not run
+  PC_DRIVE_A .. PC_DRIVE_Z  host directory of a DOS drive (C: is / when unset)
+  PC_DOSMEM                 bytes of DOS memory (default 393216)
+  PC_SYSLOG=1               run-time errors to syslog too (facility user)
+
+Files:
+  TVNREGIS.DAT  in the current directory; renewed whole at the save
+
+A run-time error also goes to standard error, unless that is the console.
+
+Exit status: 0 after the save, 1 without a terminal of 80 x 25, otherwise the
+number of the file error: 100 a file shorter than one record, 101 a failed
+write, else the DOS error code (5 for a directory or a file the host refuses).
+)";
+
+constexpr pc::HostProgram Program{"regsetup", SetupVersion, Help};
 
 pc::ExitProc previous_exit = nullptr;
 
@@ -40,5 +69,6 @@ void body() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = pc::answer_host_options(Program, argc, argv)) return *answered;
     return pc::run_program(argc, argv, body);
 }

@@ -6,6 +6,8 @@
 #include "common/reg_settings.h"
 
 constexpr int SetupRows = 25;
+// As the title screen shows it.
+constexpr std::string_view SetupVersion = "2.2";
 
 // Makes rows top to bottom the output region and clears them.
 void clear_region(int top, int bottom);

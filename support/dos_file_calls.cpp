@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
+#include "platform/host_log.h"
 #include "support/number_text.h"
 #include "support/standard_output.h"
 #include "support/text_utils.h"
@@ -95,6 +97,7 @@ void report_dos_error(std::string_view operation) {
     line += operation;
     line += "]";
     write_standard_line(line);
+    pc::host_log(pc::HostLogLevel::Warning, line, pc::host_failure(CurrentName.view()));
     Last.result = 0xFFFF;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dos_memory.h"
+#include "platform/host_log.h"
 #include "platform/program.h"
 #include "support/standard_output.h"
 
@@ -15,14 +16,21 @@ constexpr std::uint16_t AllParagraphs = 0xFFFF;
 // DOS knows a block by its paragraph, the owner by its host address.
 std::map<const std::uint8_t*, std::uint16_t> BlockSegments;
 
+// DOS memory exhausted or corrupted: the one-line message, then the program ends.
+[[noreturn]] void memory_failure(std::string_view line, std::string_view host_detail) {
+    write_standard_line(line);
+    pc::host_log(pc::HostLogLevel::Error, line, host_detail);
+    pc::end_program(MemoryFailure);
+}
+
 }  // namespace
 
 void dos_getmem(std::uint8_t*& block, std::uint16_t size) {
     auto paragraphs = static_cast<std::uint16_t>((std::uint32_t{size} + 15) / 16);
     pc::DosResult r = pc::dos_allocate(paragraphs);
     if (r.failed) {
-        write_standard_line("dos_getmem: can't allocate " + std::to_string(size) + " bytes.");
-        pc::end_program(MemoryFailure);
+        memory_failure("dos_getmem: can't allocate " + std::to_string(size) + " bytes.",
+                       "the PC's DOS memory is PC_DOSMEM bytes");
     }
     block = pc::dos_block_address(r.ax);
     BlockSegments[block] = r.ax;
@@ -32,8 +40,7 @@ void dos_freemem(std::uint8_t*& block) {
     if (block == nullptr) return;
     auto known = BlockSegments.find(block);
     if (known == BlockSegments.end() || pc::dos_free(known->second).failed) {
-        write_standard_line("dos_freemem: dispose failure");
-        pc::end_program(MemoryFailure);
+        memory_failure("dos_freemem: dispose failure", {});
     }
     BlockSegments.erase(known);
     block = nullptr;

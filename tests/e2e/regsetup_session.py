@@ -25,10 +25,11 @@ class Regsetup:
     """One run of regsetup in a fresh directory (or the one given), with TVNREGIS.DAT
     holding settings when they are given. With start=False the test lays out the
     directory first and calls start() itself. env adds variables to regsetup's
-    environment (LD_PRELOAD, for one)."""
+    environment (LD_PRELOAD, for one). With stderr, regsetup's standard error goes to a
+    file of its own (stderr() reads it) instead of the terminal."""
 
     def __init__(self, settings=None, columns=80, rows=25, directory=None, start=True,
-                 env=None):
+                 env=None, stderr=False):
         self._temp = None
         if directory is None:
             self._temp = tempfile.TemporaryDirectory(prefix="regsetup-")
@@ -39,6 +40,7 @@ class Regsetup:
         self.columns, self.rows = columns, rows
         self._autostart = start
         self.env = dict(env or {})
+        self._stderr = stderr
         if settings is not None:
             self.write_settings(settings)
 
@@ -53,6 +55,8 @@ class Regsetup:
         program = q(REGSETUP)
         if self.env:
             program = " ".join(["env", *(q(f"{k}={v}") for k, v in self.env.items()), program])
+        if self._stderr:
+            program += f" 2> {q(self._file('stderr'))}"
         inner = f"echo $$ > {q(self._file('pid'))}; exec {program}"
         command = (f"cd {q(self.dir)}; trap : INT; stty -g > {q(self._file('before'))}; "
                    f"sh -c {q(inner)}; rc=$?; "
@@ -69,7 +73,7 @@ class Regsetup:
 
     def close(self):
         subprocess.run(self._tmux("kill-server"), stderr=subprocess.DEVNULL)
-        for what in ("rc", "pid", "before", "after"):
+        for what in ("rc", "pid", "before", "after", "stderr"):
             self._file(what).unlink(missing_ok=True)
         if self._temp is not None:
             self._temp.cleanup()
@@ -87,6 +91,9 @@ class Regsetup:
         """regsetup's process id."""
         self.wait_for(lambda screen: self._file("pid").exists(), "the pid file")
         return int(self._file("pid").read_text())
+
+    def stderr(self):
+        return self._file("stderr").read_text()
 
     def terminal_modes(self):
         """The terminal's stty settings before regsetup started and after it ended."""

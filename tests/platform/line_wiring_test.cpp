@@ -1,5 +1,6 @@
 // PC_COMn: a bad value gets one line on the console naming the variable and the value, and
-// the port then has nothing plugged in; unset is nothing plugged in without a word.
+// the port then has nothing plugged in and says it is miswired; unset is nothing plugged
+// in without a word.
 #include <fcntl.h>
 
 #include "tests/platform/capture_console.h"
@@ -36,8 +37,12 @@ TEST_P(Wiring, BadValueIsReportedOnceAndLeavesNothingPluggedIn) {
     EXPECT_FALSE(carrier());
     door_sends("into nothing");  // output never holds the program
     EXPECT_FALSE(carrier());
-    EXPECT_EQ(console.written, "PC_COM1=" + GetParam().value + ": " + GetParam().why +
-                                   "; the port has nothing plugged in\r\n");
+    const std::string note =
+        "PC_COM1=" + GetParam().value + ": " + GetParam().why + "; the port has nothing plugged in";
+    EXPECT_EQ(console.written, note + "\r\n");
+    const LineStatus status = serial_line_status(Com1Base);
+    EXPECT_EQ(status.state, LineState::Miswired);
+    EXPECT_EQ(status.note, note);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Wiring, ::testing::ValuesIn(Rows),
@@ -50,6 +55,7 @@ TEST_F(LineFixture, UnsetIsNothingPluggedInAndSaysNothing) {
     EXPECT_EQ(inb(Com2Base + UartMsr) & MsrDcd, 0);
     outb(Com2Base + UartData, 'x');
     EXPECT_TRUE(inb(Com2Base + UartLsr) & LsrHoldingEmpty);
+    EXPECT_EQ(serial_line_status(Com2Base).state, LineState::Unplugged);
     EXPECT_EQ(console.written, "");
 }
 
