@@ -4,8 +4,9 @@
 // the order typed (Tab's blanks aside); no line ends without the caller's Enter, and the
 // call ends once he hangs up.
 //
-// Input: a byte of switches (bit 0: the door's own driver, else the BIOS one), the limit
-// of each line, a byte that chooses the split (see Pieces), then the caller's bytes.
+// Input: a byte of switches (bit 0: the door's own driver, else the BIOS one; bit 1: a pipe
+// each way as stdio has them, else a socket as fd:N has it), the limit of each line, a
+// byte that chooses the split (see Pieces), then the caller's bytes.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,7 @@
 #include <string_view>
 
 #include "fuzz/board_scratch.h"
-#include "fuzz/caller_socket.h"
+#include "fuzz/caller_end.h"
 #include "fuzz/clean_door.h"
 #include "io/hooks.h"
 #include "io/line_input.h"
@@ -61,7 +62,7 @@ class UnpacedLine final : public pc::StreamLine {
 
 // The caller, typing on while the door waits.
 struct Caller {
-    const CallerSocket* socket = nullptr;
+    CallerEnd* end = nullptr;
     Pieces* pieces = nullptr;
     std::size_t typed = 0;
     const UnpacedLine* line = nullptr;
@@ -80,11 +81,11 @@ bool done_typing() {
 // hangs up. What the door echoed is taken away with each piece, so that the line never fills.
 void type_on() {
     if (!caller.pieces->done()) {
-        caller.socket->send(caller.pieces->next());
-        static_cast<void>(caller.socket->received());
+        caller.end->send(caller.pieces->next());
+        static_cast<void>(caller.end->received());
     } else if (done_typing()) {
         caller.hung_up = true;
-        caller.socket->hang_up();
+        caller.end->hang_up();
     }
 }
 
@@ -99,7 +100,7 @@ bool taken(char c) {
     return key >= ' ' && key != 127 && input_filter(key) == key;
 }
 
-void start_call(const CallerSocket& socket, bool own_driver) {
+void start_call(const CallerEnd& end, bool own_driver) {
     board_scratch::start_input();
     start_clean_door();
     pc::init_uarts();
@@ -109,7 +110,7 @@ void start_call(const CallerSocket& socket, bool own_driver) {
     init_io_hooks();                             // caller I/O alone: the floors above do nothing
     Hooks.check_time_exceeded = type_on;
     Hooks.check_carrier = watch_carrier;
-    auto line = std::make_unique<UnpacedLine>(socket.door(), socket.door());
+    auto line = std::make_unique<UnpacedLine>(end.door_in(), end.door_out());
     caller.line = line.get();
     pc::plug_serial_line(1, std::move(line));
     LocalSession = false;
@@ -130,11 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view typed(reinterpret_cast<const char*>(data + 3),
                                  std::min(size - 3, MostCallerBytes));
     const std::size_t limit = std::clamp<std::size_t>(data[1], 1, 255);
-    const CallerSocket socket;
-    check(socket.connected());
+    CallerEnd end((data[0] & 2) != 0 ? CallerEnd::Wiring::Pipes : CallerEnd::Wiring::Socket);
+    check(end.connected());
     Pieces pieces(typed, data[2]);
-    caller = {&socket, &pieces, typed.size(), nullptr, false};
-    start_call(socket, (data[0] & 1) != 0);
+    caller = {&end, &pieces, typed.size(), nullptr, false};
+    start_call(end, (data[0] & 1) != 0);
 
     const auto enters = static_cast<std::size_t>(std::count(typed.begin(), typed.end(), '\r'));
     std::size_t lines = 0;
@@ -156,6 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(CallOver);
     com_close();
-    pc::init_uarts();  // the line is given back before its socket goes
+    pc::init_uarts();  // the line is given back before its descriptors go
     return 0;
 }

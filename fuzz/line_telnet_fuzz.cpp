@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/caller_socket.h"
+#include "fuzz/caller_end.h"
 #include "platform/stream_line.h"
 
 namespace {
@@ -112,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::string_view client(reinterpret_cast<const char*>(data + 1),
                                   std::min(size - 1, MostClientBytes));
-    const CallerSocket caller;
+    const CallerEnd caller(CallerEnd::Wiring::Socket);
     check(caller.connected());
     std::string handed_on;
     {
-        const std::unique_ptr<pc::SerialLine> line = pc::make_telnet_line(caller.door());
+        const std::unique_ptr<pc::SerialLine> line = pc::make_telnet_line(caller.door_in());
         for (Pieces pieces(client, data[0]); !pieces.done();) {
             caller.send(pieces.next());
             line->collect();
