@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -19,10 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/cpu.h"
 #include "platform/environment.h"
 #include "platform/host_signals.h"
@@ -30,6 +29,7 @@
 #include "platform/keyboard.h"
 #include "platform/multitasker.h"
 #include "platform/screen.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/uart.h"
 
 namespace pc {
@@ -50,11 +50,16 @@ std::array<char, 256> leave_sequence{};
 std::size_t leave_length = 0;
 int resize_pipe[2] = {-1, -1};
 bool suspended = false;  // lent to another program, to be taken back
+// What the terminal shows, left on it as text at every way out.
+constexpr int MostRows = 255;
+std::array<Cell, MostRows * ScreenColumns> shown;
+volatile std::sig_atomic_t shown_rows = 0;
+volatile std::sig_atomic_t shown_columns = 0;
 
 struct Terminal {
     FILE* file = nullptr;
     SCREEN* screen = nullptr;
-    std::vector<Cell> shown;
+    int shown_screen_rows = 0;  // the screen's rows when shown was last valid
     bool shown_valid = false;
     std::string pending;  // bytes of a key not yet complete
     std::bitset<64> pairs_made;
@@ -69,6 +74,41 @@ Terminal& terminal() {
     return t;
 }
 
+bool blank(Cell cell) {
+    return cell.character == ' ' || cell.character == 0;
+}
+
+// Writes the text the terminal showed onto it once it is back in its normal mode, blanks
+// at the ends of rows and below the last text left out, so that it stays above the shell's
+// prompt. Plain calls on plain statics only: a signal handler runs it too.
+void leave_shown_text() {
+    const int rows = shown_rows;
+    const int columns = shown_columns;
+    auto cell = [](int row, int column) {
+        return shown[static_cast<std::size_t>(row) * ScreenColumns + column];
+    };
+    int last_row = rows - 1;
+    for (; last_row >= 0; --last_row) {
+        int column = 0;
+        while (column < columns && blank(cell(last_row, column))) ++column;
+        if (column < columns) break;
+    }
+    for (int row = 0; row <= last_row; ++row) {
+        int end = columns;
+        while (end > 0 && blank(cell(row, end - 1))) --end;
+        std::array<char, ScreenColumns * MB_LEN_MAX + 1> line;
+        std::size_t length = 0;
+        for (int column = 0; column < end; ++column) {
+            for (char byte : terminal_glyph_bytes(cell(row, column).character)) {
+                line[length++] = byte;
+            }
+        }
+        line[length++] = '\n';
+        ssize_t ignored = write(terminal_fd, line.data(), length);
+        (void)ignored;
+    }
+}
+
 // Runs inside a signal handler: plain calls on plain statics only.
 void give_back_now() {
     if (!taken_over) return;
@@ -77,6 +117,7 @@ void give_back_now() {
         ssize_t ignored = write(terminal_fd, leave_sequence.data(), leave_length);
         (void)ignored;
     }
+    leave_shown_text();
 }
 
 void on_resize(int) {
@@ -168,7 +209,7 @@ void colour_of(std::uint8_t attribute, attr_t& attrs, short& pair) {
 }
 
 void draw_cell(int row, int column, Cell cell) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.character)), 0};
+    wchar_t glyph[2] = {terminal_glyph(cell.character), 0};
     attr_t attrs;
     short pair;
     colour_of(cell.attribute, attrs, pair);
@@ -182,9 +223,8 @@ void draw() {
     // What the caller is owed goes out before the sysop's screen takes its time.
     flush_serial_ports(false);
     Terminal& t = terminal();
-    std::size_t cells = static_cast<std::size_t>(screen_rows()) * ScreenColumns;
-    if (t.shown.size() != cells) {
-        t.shown.assign(cells, Cell{});
+    if (t.shown_screen_rows != screen_rows()) {
+        t.shown_screen_rows = screen_rows();
         t.shown_valid = false;
     }
     int rows = std::min(screen_rows(), LINES);
@@ -192,13 +232,15 @@ void draw() {
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             Cell cell = screen_cell(row, column);
-            Cell& shown = t.shown[static_cast<std::size_t>(row) * ScreenColumns + column];
-            if (t.shown_valid && shown == cell) continue;
+            Cell& was = shown[static_cast<std::size_t>(row) * ScreenColumns + column];
+            if (t.shown_valid && was == cell) continue;
             draw_cell(row, column, cell);
-            shown = cell;
+            was = cell;
         }
     }
     t.shown_valid = true;
+    shown_rows = rows;
+    shown_columns = columns;
     CursorPos cursor = screen_cursor();
     move(std::min(cursor.row, rows - 1), std::min(cursor.column, columns - 1));
     refresh();
@@ -291,23 +333,6 @@ void take_input(int timeout_ms) {
     }
 }
 
-void dump_screen_text() {
-    int last = screen_rows() - 1;
-    while (last >= 0 &&
-           screen_row_text(last).find_first_not_of(std::string(" \0", 2)) == std::string::npos) {
-        --last;
-    }
-    std::string text;
-    for (int row = 0; row <= last; ++row) {
-        std::string line = screen_row_text(row);
-        line.erase(line.find_last_not_of(std::string(" \0", 2)) + 1);
-        for (char c : line) text += cp437_to_utf8(static_cast<std::uint8_t>(c));
-        text += '\n';
-    }
-    ssize_t ignored = write(terminal_fd, text.data(), text.size());
-    (void)ignored;
-}
-
 bool console_wanted() {
     auto setting = get_env("PC_CONSOLE");
     return !(setting && *setting == "none");
@@ -336,6 +361,7 @@ void start_host_terminal() {
     Terminal& t = terminal();
     t.file = fdopen(fd, "r+");
     std::setlocale(LC_CTYPE, "");
+    choose_terminal_glyphs();  // look-alikes for what the locale's character set lacks
     terminal_fd = fd;
     t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
@@ -426,7 +452,7 @@ void suspend_host_terminal() {
     taken_over = 0;
     suspended = true;
     tcsetattr(terminal_fd, TCSANOW, &normal_mode);
-    dump_screen_text();
+    leave_shown_text();
 }
 
 void resume_host_terminal() {
@@ -448,7 +474,7 @@ void stop_host_terminal() {
     endwin();
     taken_over = 0;
     tcsetattr(terminal_fd, TCSANOW, &normal_mode);
-    dump_screen_text();
+    leave_shown_text();
     remove_wake_source(terminal_fd);
     remove_wake_source(resize_pipe[0]);
     Terminal& t = terminal();

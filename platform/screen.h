@@ -41,7 +41,7 @@ void scroll_screen_up(int lines, int top, int left, int bottom, int right, std::
 // once whether there is anything new to draw.
 std::uint64_t screen_changes();
 
-// The characters of one row as CP437 bytes, trailing blanks kept (tests and the exit dump).
+// The characters of one row as CP437 bytes, trailing blanks kept (for tests).
 std::string screen_row_text(int row);
 
 }  // namespace pc

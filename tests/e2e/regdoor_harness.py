@@ -100,9 +100,11 @@ def next_year(date=START_DATE):
 
 class DoorRun:
     """One run of the door at the console: start(), keys, screen, wait_exit(). launcher:
-    a command that the door's command line is handed to, which runs it."""
+    a command that the door's command line is handed to, which runs it; size: the
+    console's (columns, rows)."""
 
-    def __init__(self, test, board, args=None, env=None, rate=None, start=START, launcher=()):
+    def __init__(self, test, board, args=None, env=None, rate=None, start=START, launcher=(),
+                 size=(80, 25)):
         self.board = board
         self.args = board.args if args is None else args
         self.env = {**board.env, **(env or {})}
@@ -112,6 +114,7 @@ class DoorRun:
         self.rc_file = self.work / "rc"
         self.start_time, self.rate = start, rate
         self.launcher = list(launcher)
+        self.size = size
         test.addCleanup(self.close)
 
     def _tmux(self, *words, check=True):
@@ -129,7 +132,8 @@ class DoorRun:
             f"while [ ! -e {shlex.quote(str(self.work / 'go'))} ]; do sleep 0.02; done\n"
             f"cd {shlex.quote(str(self.board.door_dir))}\n{exports}"
             f"{command}\necho $? > {shlex.quote(str(self.rc_file))}\nsleep 600\n")
-        self._tmux("new-session", "-d", "-x", "80", "-y", "25", f"sh {shlex.quote(str(script))}")
+        self._tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
+                   f"sh {shlex.quote(str(script))}")
         self._tmux("pipe-pane", "-o", f"cat >> {shlex.quote(str(self.log))}")
         (self.work / "go").touch()
         return self

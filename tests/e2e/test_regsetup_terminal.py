@@ -1,6 +1,8 @@
-"""regsetup on the host terminal: a waiting program uses no CPU, and a resize redraws."""
+"""regsetup on the host terminal: a waiting program uses no CPU, a resize redraws, and the
+last screen stays on the terminal after a signal ends the program."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -29,6 +31,21 @@ class HostTerminal(unittest.TestCase):
             s.wait_row(20, at(20, "Do you wish to change this setting y/N"))
             self.assertEqual(s.row(12), at(14, "What is your lowest fully registered security level?"))
             self.assertEqual(s.cursor(), (60, 20))
+
+    def test_the_last_screen_stays_after_an_ending_signal(self):
+        for how in ("SIGINT", "SIGTERM", "Ctrl-C"):
+            with self.subTest(how=how), Regsetup() as s:
+                shown = s.wait_row(20, at(20, "Do you wish to change this setting y/N"))
+                if how == "Ctrl-C":
+                    s.keys("C-c")
+                else:
+                    os.kill(s.pid(), getattr(signal, how))
+                self.assertNotEqual(s.wait_exit(), 0)
+                self.assertEqual([row.rstrip() for row in s.screen()[:20]],
+                                 [row.rstrip() for row in shown[:20]])
+                self.assertGreater(s.cursor()[1], 20)  # the shell goes on below it
+                mode_before, mode_after = s.terminal_modes()
+                self.assertEqual(mode_after, mode_before)
 
 
 if __name__ == "__main__":

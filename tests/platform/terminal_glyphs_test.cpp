@@ -1,0 +1,125 @@
+// The PC glyphs on a terminal of any character set: the ASCII look-alike of every glyph,
+// and the choice between a glyph and its look-alike that the locale makes.
+#include "platform/terminal_glyphs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/cp437.h"
+#include "tests/platform/scoped_env.h"
+
+namespace {
+
+TEST(Cp437LookAlikes, EveryGlyphHasAPrintableOneAndAsciiIsItself) {
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        const char look_alike = pc::cp437_to_ascii(static_cast<std::uint8_t>(c));
+        EXPECT_GE(look_alike, 0x20);
+        EXPECT_LT(look_alike, 0x7F);
+        if (c >= 0x20 && c < 0x7F) {
+            EXPECT_EQ(look_alike, c);
+        }
+    }
+}
+
+// Lines and corners of every box, single and double, by their Unicode block.
+TEST(Cp437LookAlikes, BoxesAreLinesAndCornersShadesAndBlocksAreHashes) {
+    for (int c = 0; c < 256; ++c) {
+        const auto pc = static_cast<std::uint8_t>(c);
+        const char32_t glyph = pc::cp437_to_unicode(pc);
+        SCOPED_TRACE(testing::Message() << std::hex << c << " U+" << static_cast<int>(glyph));
+        if (glyph >= 0x2500 && glyph < 0x2580) {
+            const char line = glyph == U'\u2500' || glyph == U'\u2550'   ? '-'
+                              : glyph == U'\u2502' || glyph == U'\u2551' ? '|'
+                                                                         : '+';
+            EXPECT_EQ(pc::cp437_to_ascii(pc), line);
+        } else if ((glyph >= 0x2580 && glyph < 0x25A0) || glyph == U'\u25A0') {
+            EXPECT_EQ(pc::cp437_to_ascii(pc), '#');
+        }
+    }
+}
+
+TEST(Cp437LookAlikes, ArrowsPointAndLettersLoseTheirAccents) {
+    const struct {
+        std::uint8_t pc;
+        char look_alike;
+    } cases[] = {
+        {0x18, '^'}, {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'},  // arrows
+        {0x1E, '^'}, {0x1F, 'v'}, {0x10, '>'}, {0x11, '<'},  // triangles
+        {0x80, 'C'}, {0x82, 'e'}, {0x85, 'a'}, {0x8E, 'A'}, {0x94, 'o'}, {0x98, 'y'},
+        {0x9A, 'U'}, {0xA4, 'n'}, {0xA5, 'N'}, {0x00, ' '}, {0xFF, ' '},  // the blanks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.pc));
+        EXPECT_EQ(pc::cp437_to_ascii(c.pc), c.look_alike);
+    }
+}
+
+class TerminalGlyphs : public testing::Test {
+  protected:
+    void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+    static void choose(const char* locale) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr) << locale;
+        pc::choose_terminal_glyphs();
+    }
+};
+
+TEST_F(TerminalGlyphs, UnderUtf8EveryGlyphIsItself) {
+    choose("C.UTF-8");
+    for (int c = 0; c < 256; ++c) {
+        const auto pc = static_cast<std::uint8_t>(c);
+        SCOPED_TRACE(c);
+        EXPECT_EQ(pc::terminal_glyph(pc), static_cast<wchar_t>(pc::cp437_to_unicode(pc)));
+        EXPECT_EQ(pc::terminal_glyph_bytes(pc), pc::cp437_to_utf8(pc));
+    }
+}
+
+TEST_F(TerminalGlyphs, UnderAsciiEveryGlyphIsItsLookAlike) {
+    choose("C");
+    for (int c = 0; c < 256; ++c) {
+        const auto pc = static_cast<std::uint8_t>(c);
+        SCOPED_TRACE(c);
+        EXPECT_EQ(pc::terminal_glyph(pc), static_cast<wchar_t>(pc::cp437_to_ascii(pc)));
+        EXPECT_EQ(pc::terminal_glyph_bytes(pc), std::string(1, pc::cp437_to_ascii(pc)));
+    }
+}
+
+// A Latin-1 locale made for the test: its letters stay, what it lacks is a look-alike.
+TEST_F(TerminalGlyphs, UnderLatin1TheLettersStayAndTheBoxesBecomeLookAlikes) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("latin1-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string locale = (dir / "en_US.ISO-8859-1").string();
+    const std::string make = "localedef -i en_US -f ISO-8859-1 " + locale + " >/dev/null 2>&1";
+    static_cast<void>(std::system(make.c_str()));  // warnings give a non-zero code
+    if (!std::filesystem::exists(locale)) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "localedef could not make " << locale;
+    }
+    {
+        const ScopedEnv path("LOCPATH", dir.string());
+        choose("en_US.ISO-8859-1");
+    }
+    std::filesystem::remove_all(dir);
+    const struct {
+        std::uint8_t pc;
+        wchar_t glyph;
+        const char* bytes;
+    } cases[] = {
+        {0x82, L'\u00E9', "\xE9"}, {0xE1, L'\u00DF', "\xDF"}, {0xF8, L'\u00B0', "\xB0"},
+        {0xC9, L'+', "+"},         {0xB1, L'#', "#"},         {0x9E, L'P', "P"},  // not in Latin-1
+        {0x41, L'A', "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.pc));
+        EXPECT_EQ(pc::terminal_glyph(c.pc), c.glyph);
+        EXPECT_EQ(pc::terminal_glyph_bytes(c.pc), c.bytes);
+    }
+}
+
+}  // namespace
