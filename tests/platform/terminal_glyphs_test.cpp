@@ -69,23 +69,20 @@ class TerminalGlyphs : public testing::Test {
     }
 };
 
-TEST_F(TerminalGlyphs, UnderUtf8EveryGlyphIsItself) {
-    choose("C.UTF-8");
-    for (int c = 0; c < 256; ++c) {
-        const auto pc = static_cast<std::uint8_t>(c);
-        SCOPED_TRACE(c);
-        EXPECT_EQ(pc::terminal_glyph(pc), static_cast<wchar_t>(pc::cp437_to_unicode(pc)));
-        EXPECT_EQ(pc::terminal_glyph_bytes(pc), pc::cp437_to_utf8(pc));
-    }
-}
-
-TEST_F(TerminalGlyphs, UnderAsciiEveryGlyphIsItsLookAlike) {
-    choose("C");
-    for (int c = 0; c < 256; ++c) {
-        const auto pc = static_cast<std::uint8_t>(c);
-        SCOPED_TRACE(c);
-        EXPECT_EQ(pc::terminal_glyph(pc), static_cast<wchar_t>(pc::cp437_to_ascii(pc)));
-        EXPECT_EQ(pc::terminal_glyph_bytes(pc), std::string(1, pc::cp437_to_ascii(pc)));
+// Under UTF-8 every glyph is itself, under plain ASCII every one is its look-alike.
+TEST_F(TerminalGlyphs, Utf8HasEveryGlyphAsciiOnlyTheLookAlikes) {
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "C.UTF-8" : "C");
+        choose(utf8 ? "C.UTF-8" : "C");
+        for (int c = 0; c < 256; ++c) {
+            const auto pc = static_cast<std::uint8_t>(c);
+            SCOPED_TRACE(c);
+            const char look_alike = pc::cp437_to_ascii(pc);
+            EXPECT_EQ(pc::terminal_glyph(pc),
+                      utf8 ? static_cast<wchar_t>(pc::cp437_to_unicode(pc)) : look_alike);
+            EXPECT_EQ(pc::terminal_glyph_bytes(pc),
+                      utf8 ? pc::cp437_to_utf8(pc) : std::string(1, look_alike));
+        }
     }
 }
 
