@@ -185,7 +185,8 @@ constexpr bool printable_ascii(std::uint8_t character) {
 constexpr const Glyph& glyph_of(std::uint8_t character) {
     if (character < 0x20) return Glyphs[character];
     if (character == 0x7F) return Glyphs[0x20];
-    return Glyphs[static_cast<std::size_t>(character - 0x80 + 0x21)];
+    constexpr std::size_t HighHalf = 0x21;  // where 80h stands in the table
+    return Glyphs[HighHalf + (character - 0x80U)];
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::size_t leave_length = 0;
 int resize_pipe[2] = {-1, -1};
 bool suspended = false;  // lent to another program, to be taken back
 // What the terminal shows, left on it as text at every way out.
-constexpr int MostRows = 255;
+constexpr std::size_t MostRows = 255;
 std::array<Cell, MostRows * ScreenColumns> shown;
 volatile std::sig_atomic_t shown_rows = 0;
 volatile std::sig_atomic_t shown_columns = 0;
