@@ -2,7 +2,8 @@
 registers: the systemd socket unit and service template (checked by systemd-analyze, and
 the service's command line run under systemd-socket-activate --accept, which hands the
 connection over as systemd does), the inetd entry (its command line under
-systemd-socket-activate --inetd) and the xinetd entry (xinetd itself, in the foreground
+systemd-socket-activate --inetd, which hands the listening socket over as inetd's "wait"
+does) and the xinetd entry (xinetd itself, in the foreground
 with a private configuration)."""
 
 import getpass
@@ -60,8 +61,9 @@ def scratch(test, prefix):
 
 
 def socket_activate(test, options, command, env, cwd):
-    """command under systemd-socket-activate on a loopback port: the port, and the file its
-    report goes to ("Child N died with code C" once the door has ended)."""
+    """command under systemd-socket-activate on a loopback port: the port, the file its
+    report goes to (with --accept, "Child N died with code C" once the door has ended)
+    and the process (without --accept, the door in its place)."""
     listener, port = loopback_listener(test)
     report = scratch(test, "regdoor-activate-") / "report"
     with open(report, "wb") as out:
@@ -73,7 +75,7 @@ def socket_activate(test, options, command, env, cwd):
             stderr=subprocess.STDOUT)
     listener.close()
     test.addCleanup(stop, process)
-    return port, report
+    return port, report, process
 
 
 def stop(process):
@@ -110,7 +112,7 @@ class SystemdUnits(unittest.TestCase):
         service = unit_settings(fitted(SERVICE_UNIT.read_text(), board))
         env = dict(pair.split("=", 1) for value in service["Environment"]
                    for pair in shlex.split(value))
-        port, report = socket_activate(self, ["--accept"], shlex.split(service["ExecStart"][0]),
+        port, report, _ = socket_activate(self, ["--accept"], shlex.split(service["ExecStart"][0]),
                                        {**env, **clock_env(self)}, service["WorkingDirectory"][0])
         register(self, board, connect(self, port))
         self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
@@ -125,13 +127,13 @@ class InetdEntry(unittest.TestCase):
                  if line.strip() and not line.startswith("#")]
         self.assertEqual(len(entry), 1)
         _, kind, protocol, wait, _, program, *argv = entry[0]
-        self.assertEqual((kind, protocol, wait), ("stream", "tcp", "nowait"))
+        self.assertEqual((kind, protocol, wait), ("stream", "tcp", "wait"))
         board = registration_board(self)
         command = [fitted(word, board) for word in [program, *argv[1:]]]
-        port, report = socket_activate(self, ["--inetd", "--accept"], command,
-                                       clock_env(self), "/")
+        # Without --accept the listening socket itself is handed over, as inetd's "wait".
+        port, _, door = socket_activate(self, ["--inetd"], command, clock_env(self), "/")
         register(self, board, connect(self, port))
-        self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
+        self.assertEqual(door.wait(timeout=30), 0)
 
 
 @needs_door
