@@ -1,15 +1,19 @@
-// Preloaded into a program under test (LD_PRELOAD) to make one of its changes to chosen
+// Preloaded into a program under test (LD_PRELOAD) to make one of its calls on chosen
 // files fail: the program is killed just before it, or the call fails as a full or broken
-// disk would fail it. A change is a call that creates, writes, cuts, flushes, names,
-// removes or closes a file written to.
+// disk would fail it. By default only changes count: calls that create, write, cut, flush,
+// name, remove or close a file written to.
 //
-//   FAULT_PATHS  host paths separated by ':'; a change counts when the file it touches is
+//   FAULT_PATHS  host paths separated by ':'; a call counts when the file it touches is
 //                one of them, or lies under one that ends in '/'
-//   FAULT_AT     the number of the counted change to act on (1 = the first); unset or 0:
-//                none, the changes are only logged
+//   FAULT_CALLS  changes (the default), or all: every open, read and close of such a file
+//                counts as well, also those of a file only read
+//   FAULT_AT     the number of the counted call to act on (1 = the first); unset or 0:
+//                none, the calls are only logged
 //   FAULT_DO     kill (SIGKILL, the default), ENOSPC, EIO, EACCES, or short (a write takes
 //                half of its bytes)
-//   FAULT_LOG    a file to which every counted change appends "N call path" and a line end
+//   FAULT_LOG    a file to which every counted call appends "N call path" and a line end;
+//                call is the function's name, but "open" or "create" (an open that may make
+//                the file or empty it) for every kind of open
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -33,6 +37,7 @@ enum class Action { Kill, Fail, Short };
 struct Settings {
     bool loaded = false;
     std::string paths;
+    bool every_call = false;
     long at = 0;
     Action action = Action::Kill;
     int error = 0;
@@ -44,6 +49,7 @@ Settings& settings() {
     if (!s.loaded) {
         s.loaded = true;
         if (const char* v = getenv("FAULT_PATHS")) s.paths = v;
+        if (const char* v = getenv("FAULT_CALLS")) s.every_call = strcmp(v, "all") == 0;
         if (const char* v = getenv("FAULT_AT")) s.at = atol(v);
         if (const char* v = getenv("FAULT_LOG")) s.log = v;
         const std::string what = getenv("FAULT_DO") ? getenv("FAULT_DO") : "kill";
@@ -128,7 +134,7 @@ void log_change(const char* call, const std::string& path) {
 
 enum class Verdict { Go, Fail, Short };
 
-// Counts a change to a watched path and says what becomes of it.
+// Counts a call on a watched path and says what becomes of it.
 Verdict change(const char* call, const std::string& path) {
     if (inside || !watched(path)) return Verdict::Go;
     inside = true;
@@ -156,18 +162,21 @@ bool creates(int flags) {
     return (flags & (O_CREAT | O_TRUNC)) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
-// Files this program opened for writing: their close is a change too.
-bool written[4096];
+// Files whose close counts: those this program opened for writing, or every one it opened.
+bool close_counts[4096];
 
 int opened(int fd, int flags) {
-    if (fd >= 0 && fd < static_cast<int>(sizeof written) && writes_file(flags)) written[fd] = true;
+    if (fd >= 0 && fd < static_cast<int>(sizeof close_counts) &&
+        (writes_file(flags) || settings().every_call))
+        close_counts[fd] = true;
     return fd;
 }
 
-int open_at(const char* call, int dirfd, const char* name, int flags, mode_t mode) {
+// Every kind of open logs as "open", or as "create" when it may make the file or empty it.
+int open_at(int dirfd, const char* name, int flags, mode_t mode) {
     using OpenAt = int (*)(int, const char*, int, ...);
-    if (creates(flags)) {
-        const Verdict verdict = change(call, path_of(dirfd, name));
+    if (creates(flags) || settings().every_call) {
+        const Verdict verdict = change(creates(flags) ? "create" : "open", path_of(dirfd, name));
         if (verdict == Verdict::Fail) return failed<int>();
     }
     return opened(real<OpenAt>("openat")(dirfd, name, flags, mode), flags);
@@ -190,6 +199,14 @@ ssize_t write_call(const char* call, int fd, size_t count, Write write) {
     return write(count);
 }
 
+// A read counts only when every call does; it can only fail, never come up short.
+template <typename Read>
+ssize_t read_call(const char* call, int fd, Read read) {
+    if (settings().every_call && change(call, path_of_fd(fd)) == Verdict::Fail)
+        return failed<ssize_t>();
+    return read();
+}
+
 template <typename R, typename Call>
 R plain_change(const char* call, const std::string& path, Call run) {
     if (change(call, path) == Verdict::Fail) return failed<R>();
@@ -205,17 +222,28 @@ int open(const char* name, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = mode_argument(flags, args);
     va_end(args);
-    return open_at("open", AT_FDCWD, name, flags, mode);
+    return open_at(AT_FDCWD, name, flags, mode);
 }
 int openat(int dirfd, const char* name, int flags, ...) {
     va_list args;
     va_start(args, flags);
     const mode_t mode = mode_argument(flags, args);
     va_end(args);
-    return open_at("openat", dirfd, name, flags, mode);
+    return open_at(dirfd, name, flags, mode);
 }
 int creat(const char* name, mode_t mode) {
-    return open_at("creat", AT_FDCWD, name, O_CREAT | O_WRONLY | O_TRUNC, mode);
+    return open_at(AT_FDCWD, name, O_CREAT | O_WRONLY | O_TRUNC, mode);
+}
+
+ssize_t read(int fd, void* bytes, size_t count) {
+    return read_call("read", fd, [&] {
+        return real<ssize_t (*)(int, void*, size_t)>("read")(fd, bytes, count);
+    });
+}
+ssize_t pread(int fd, void* bytes, size_t count, off_t at) {
+    return read_call("pread", fd, [&] {
+        return real<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, bytes, count, at);
+    });
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
@@ -247,10 +275,10 @@ int fdatasync(int fd) {
 }
 
 int close(int fd) {
-    const bool was_written = fd >= 0 && fd < static_cast<int>(sizeof written) && written[fd];
-    if (fd >= 0 && fd < static_cast<int>(sizeof written)) written[fd] = false;
+    const bool counts = fd >= 0 && fd < static_cast<int>(sizeof close_counts) && close_counts[fd];
+    if (fd >= 0 && fd < static_cast<int>(sizeof close_counts)) close_counts[fd] = false;
     const auto real_close = real<int (*)(int)>("close");
-    if (!was_written) return real_close(fd);
+    if (!counts) return real_close(fd);
     const Verdict verdict = change("close", path_of_fd(fd));
     const int result = real_close(fd);
     // A close that fails has still let the descriptor go, as on Linux.
@@ -296,6 +324,7 @@ int unlinkat(int dirfd, const char* name, int flags) {
 // The large-file names are the same calls on this host.
 int open64(const char* name, int flags, ...) __attribute__((alias("open")));
 int openat64(int dirfd, const char* name, int flags, ...) __attribute__((alias("openat")));
+ssize_t pread64(int fd, void* bytes, size_t count, off_t at) __attribute__((alias("pread")));
 ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t at)
     __attribute__((alias("pwrite")));
 int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
