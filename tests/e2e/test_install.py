@@ -1,6 +1,7 @@
-"""cmake --install puts both programs and their manual pages under a prefix; each page
-renders without a warning; and every PC_ variable the programs read is documented in the
-README and in both pages, and nothing else of that name is."""
+"""cmake --install puts both programs and their manual pages under a prefix, and each
+installed program says the version its page names; each page renders without a warning;
+and every PC_ variable the programs read is documented in the README and in both pages,
+and nothing else of that name is."""
 
 import re
 import shutil
@@ -40,6 +41,14 @@ class Install(unittest.TestCase):
                 self.assertTrue(program.stat().st_mode & 0o111, f"{program} is not executable")
                 installed = prefix / "share" / "man" / "man1" / page.name
                 self.assertEqual(installed.read_bytes(), page.read_bytes())
+                # The page's footer names the version the program says, and saying it
+                # touches no file.
+                footer = re.match(r'\.TH \S+ 1 \S+ "([^"]+)"', page.read_text()).group(1)
+                empty = Path(tempfile.mkdtemp(prefix="regdoor-cwd-", dir=prefix))
+                said = subprocess.run([program, "--version"], cwd=empty, capture_output=True,
+                                      text=True, timeout=30)
+                self.assertEqual((said.returncode, said.stdout), (0, footer + "\n"))
+                self.assertEqual(list(empty.iterdir()), [])
 
 
 class ManualPages(unittest.TestCase):
