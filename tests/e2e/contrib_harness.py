@@ -52,7 +52,8 @@ def registration_board(test):
 def clock_env(test):
     """The variables that put the door on the fast faked clock. No value holds a blank,
     since xinetd splits its env attribute at blanks: the clock's setting is in a file."""
-    env = faked_clock.environment(START, RATE, {})
+    env = faked_clock.environment(START, RATE,
+                                  {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")})
     spec = tempfile.NamedTemporaryFile("w", prefix="regdoor-clock-", delete=False)
     spec.write(env.pop("FAKETIME") + "\n")
     spec.close()
