@@ -2,11 +2,14 @@
 // codes, long lines, Ctrl-Z) and whatever the call's values that the macros expand, the
 // output path hands out no piece longer than it may and the caller's line gets exactly the
 // pieces shown; a caller without ANSI gets no escape the door did not find in the input;
-// the local screen's cursor stays on the screen; and the display gives back its DOS
-// memory and file handles.
+// the local screen's cursor stays on the screen; the display gives back its DOS memory and
+// file handles; and with nothing to stop it (no pauses, no time limit, no key, no Ctrl-Z)
+// it shows the file to its last line. (A language in PCBOARD.SYS with wildcards may match
+// the file in the directory search and then fail to open: the file is not shown.)
 //
 // Input: a byte of switches (bit 0: the closing form, bit 1: no pauses, bit 2: run mode K,
-// which shows no time left), PCBOARD.SYS (128 bytes, which also says whether the call is remote),
+// which has no time limit, bit 3: the file is its bytes four times over, longer than the
+// display's read buffer), PCBOARD.SYS (128 bytes, which also says whether the call is remote),
 // the caller's USERS record (400 bytes), the message slots $5W$, $6W$, $7L$ and $8S$ (2, 2, 4 and 4
 // bytes); then texts ended by a NUL: $3$, $4$, the board's name, the sysop's name, the node number,
 // and the keys the caller types at More prompts; the rest is the file.
@@ -43,6 +46,7 @@ using board_scratch::check;
 
 constexpr std::size_t DisplayMax = 240;  // the most one display call hands out
 constexpr char Esc = 27;
+constexpr char CtrlZ = 26;
 
 // The input taken apart in order.
 class Fields {
@@ -70,6 +74,8 @@ class Fields {
 struct Watch {
     pc::MemoryLine* line = nullptr;  // the remote caller's, or none in a local session
     bool escapes_allowed = true;
+    bool keys_typed = false;
+    std::size_t line_ends = 0;
 };
 Watch watch;
 
@@ -91,6 +97,7 @@ void printed(std::string_view piece) {
         const std::string sent = watch.line->take_sent();
         check(sent == piece || (piece == "\n" && sent.empty()));
     }
+    if (piece == "\n") ++watch.line_ends;
     cursor_on_screen();
 }
 
@@ -111,8 +118,11 @@ bool take_call(Fields& fields, std::uint8_t switches) {
     savestr(PcboardDat.BoardName, fields.text());
     savestr(PcboardDat.SysopName, fields.text());
     savestr(PcboardDat.NodeNumberText, fields.text());
+    watch.keys_typed = false;
     for (char key : fields.text()) {
-        if (key != 0) pc::push_key({static_cast<std::uint8_t>(key), 0});
+        if (key == 0) continue;
+        pc::push_key({static_cast<std::uint8_t>(key), 0});
+        watch.keys_typed = true;
     }
     PcboardDat.KeyboardTimeout = 1;  // a More prompt nobody answers ends the call
     return true;
@@ -126,6 +136,14 @@ void open_line() {
     PortNumber = 0;
     UseBiosDriver = true;  // each byte reaches the line as it is sent
     com_open();
+}
+
+// A language extension as boards write them, which names a file of its own or none.
+bool plain_language() {
+    return std::ranges::all_of(LanguageExt.view(), [](char c) {
+        return c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+               (c >= 'a' && c <= 'z');
+    });
 }
 
 void close_handles_since(const std::array<bool, 20>& before) {
@@ -149,12 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start_clean_door();
     Fields fields(input.substr(1));
     if (!take_call(fields, data[0])) return 0;
-    board_scratch::put("SHOW", fields.rest());
+    std::string file(fields.rest());
+    if ((data[0] & 8) != 0) file += file + file + file;
+    board_scratch::put("SHOW", file);
     open_line();
     status_line_init();
     PrinterEcho = true;
     Hooks.print_text = printed;
     watch.escapes_allowed = AnsiCaller || input.find(Esc) != std::string_view::npos;
+    watch.line_ends = 0;
+    const bool unstopped = NoPause && RunMode == 'K' && !watch.keys_typed && plain_language() &&
+                           file.find(CtrlZ) == std::string::npos;
 
     const auto handles = board_scratch::open_handles();
     const std::uint32_t memory = dos_largest_block();
@@ -167,6 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(board_scratch::open_handles() == handles);
         check(dos_largest_block() == memory);
         if (watch.line != nullptr) check(watch.line->take_sent().empty());
+        if (unstopped)
+            check(watch.line_ends >= static_cast<std::size_t>(std::ranges::count(file, '\r')));
     }
     cursor_on_screen();
     pc::init_uarts();

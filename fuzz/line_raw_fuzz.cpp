@@ -2,7 +2,8 @@
 // the host splits it, on either serial driver, every line that read_line takes keeps to
 // its limit, holds only characters line input accepts and only ones the caller typed, in
 // the order typed (Tab's blanks aside); no line ends without the caller's Enter, and the
-// call ends once he hangs up.
+// call ends once he hangs up. A caller who types only text and Enter gets each line as he
+// typed it, cut to the limit.
 //
 // Input: a byte of switches (bit 0: the door's own driver, else the BIOS one; bit 1: a pipe
 // each way as stdio has them, else a socket as fd:N has it), the limit of each line, a
@@ -12,7 +13,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/board_scratch.h"
 #include "fuzz/caller_end.h"
@@ -100,6 +103,23 @@ bool taken(char c) {
     return key >= ' ' && key != 127 && input_filter(key) == key;
 }
 
+// The lines a caller who types nothing but text, Enter and line feeds (which line input
+// passes over) has typed, each cut to the limit; none for other typing.
+std::optional<std::vector<std::string>> plain_lines(std::string_view typed, std::size_t limit) {
+    std::vector<std::string> lines(1);
+    for (char c : typed) {
+        if (c == '\r') {
+            lines.emplace_back();
+        } else if (c < ' ' || c > '~') {
+            if (c != '\n') return std::nullopt;
+        } else if (lines.back().size() < limit) {
+            lines.back() += c;
+        }
+    }
+    lines.pop_back();  // no Enter after it: the caller hung up first
+    return lines;
+}
+
 void start_call(const CallerEnd& end, bool own_driver) {
     board_scratch::start_input();
     start_clean_door();
@@ -138,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start_call(end, (data[0] & 1) != 0);
 
     const auto enters = static_cast<std::size_t>(std::count(typed.begin(), typed.end(), '\r'));
-    std::size_t lines = 0;
+    std::vector<std::string> lines;
     std::size_t typed_at = 0;  // how far the lines so far have come in what was typed
     for (;;) {
         LString<255> line;
@@ -153,9 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++typed_at;
         }
         if (CallOver) break;  // the line was cut short by the end of the call
-        check(++lines <= enters);
+        lines.emplace_back(line.view());
+        check(lines.size() <= enters);
     }
     check(CallOver);
+    if (const auto plain = plain_lines(typed, limit)) check(lines == *plain);
     com_close();
     pc::init_uarts();  // the line is given back before its descriptors go
     return 0;
