@@ -8,7 +8,7 @@
 // the file in the directory search and then fail to open: the file is not shown.)
 //
 // Input: a byte of switches (bit 0: the closing form, bit 1: no pauses, bit 2: run mode K,
-// which has no time limit, bit 3: the file is its bytes four times over, longer than the
+// which has no time limit, bit 3: the file is its bytes 16 times over, longer than the
 // display's read buffer), PCBOARD.SYS (128 bytes, which also says whether the call is remote),
 // the caller's USERS record (400 bytes), the message slots $5W$, $6W$, $7L$ and $8S$ (2, 2, 4 and 4
 // bytes); then texts ended by a NUL: $3$, $4$, the board's name, the sysop's name, the node number,
@@ -138,6 +138,12 @@ void open_line() {
     com_open();
 }
 
+std::string repeated(const std::string& bytes, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += bytes;
+    return all;
+}
+
 // A language extension as boards write them, which names a file of its own or none.
 bool plain_language() {
     return std::ranges::all_of(LanguageExt.view(), [](char c) {
@@ -168,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fields fields(input.substr(1));
     if (!take_call(fields, data[0])) return 0;
     std::string file(fields.rest());
-    if ((data[0] & 8) != 0) file += file + file + file;
+    if ((data[0] & 8) != 0) file = repeated(file, 16);
     board_scratch::put("SHOW", file);
     open_line();
     status_line_init();

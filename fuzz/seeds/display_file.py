@@ -15,7 +15,7 @@ from tools.board_fixture import (build_pcboard_sys, build_user_record, encode_mb
 DEMO = Path(__file__).resolve().parents[2] / "demo" / "DOOR"
 NOON = datetime.datetime(2024, 5, 17, 12, 0)  # the clock the target's PC stands at
 
-CLOSING, NO_PAUSE, RUN_MODE_K, FOUR_TIMES = 1, 2, 4, 8
+CLOSING, NO_PAUSE, RUN_MODE_K, SIXTEEN_TIMES = 1, 2, 4, 8
 
 ALL_CODES = (b"$3$ $4$ $5W$ $6W$ $7L$ $8S$ $C$ $B$ $N$ $R$ $@$ $FIRST$ $SCRATCH$ $MAIL$ "
              b"$SYSOP$ $NAME$ $CONF$ $TIME$ $NODE$ @BOARDNAME@ @BYTELIMIT@ @BYTESLEFT@ @CITY@ "
@@ -57,5 +57,5 @@ def seeds():
         shown(numbered(60), keys=b"ns\r", sys_fields={"TimeLimit": 3}),
         shown(numbered(50), keys=b"\rf\rx\rn\r", ansi=True),
         shown(numbered(30), switches=NO_PAUSE | RUN_MODE_K, page=10),
-        shown(numbered(560), switches=NO_PAUSE | RUN_MODE_K | FOUR_TIMES),
+        shown(numbered(160), switches=NO_PAUSE | RUN_MODE_K | SIXTEEN_TIMES),
     ]
