@@ -25,10 +25,11 @@ bool host_terminal_active();
 // the screen has not changed. Called before the program waits, so that the sysop sees
 // everything it wrote.
 void host_terminal_render();
-// A given-up slice follows, which input may end early: what arrives is looked at at once
-// afterwards. Returns when the screen is next due to be drawn, in ms: 0 now, more when the
-// last drawing is under ~20 ms old (a slice that lasts that long draws it then), -1 when
-// the terminal shows everything or there is none.
+// A rest follows (pc::rest: a given-up slice, a delay, the tick count polled), which input
+// may end early: what arrives is looked at at once afterwards. Returns when the screen is
+// next due to be drawn, in ms: 0 now, more when the last drawing is under ~20 ms old (a
+// rest that lasts that long draws it then), -1 when the terminal shows everything or there
+// is none.
 int host_terminal_before_slice();
 // For a program that runs on without waiting (long output asking "is a key waiting?"):
 // now and then (every few ms) takes in what the terminal has sent, and draws what changed
