@@ -154,8 +154,10 @@ bool plain_language() {
 
 void close_handles_since(const std::array<bool, 20>& before) {
     const auto now = board_scratch::open_handles();
-    for (std::uint16_t handle = 0; handle < now.size(); ++handle) {
-        if (now[handle] && !before[handle]) static_cast<void>(pc::dos_close(handle));
+    for (std::size_t handle = 0; handle < now.size(); ++handle) {
+        if (now[handle] && !before[handle]) {
+            static_cast<void>(pc::dos_close(static_cast<std::uint16_t>(handle)));
+        }
     }
 }
 
