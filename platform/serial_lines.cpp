@@ -38,7 +38,10 @@ struct Wiring {
     Kind kind = Kind::Unknown;
     std::string_view rest;  // the path of tty:, the number of fd: and telnet:
     std::optional<int> fd;  // fd: and telnet: naming an open descriptor
+    bool utf8 = false;      // ",utf8" after the value: the caller's terminal speaks UTF-8
 };
+
+constexpr std::string_view Utf8Suffix = ",utf8";
 
 std::optional<int> open_fd(std::string_view digits) {
     int fd = -1;
@@ -52,6 +55,10 @@ std::optional<int> open_fd(std::string_view digits) {
 
 Wiring parse_wiring(std::string_view value) {
     Wiring wiring;
+    if (value.ends_with(Utf8Suffix)) {
+        wiring.utf8 = true;
+        value.remove_suffix(Utf8Suffix.size());
+    }
     if (value == "stdio") {
         wiring.kind = Wiring::Kind::Stdio;
     } else if (value.starts_with("tty:")) {
@@ -91,19 +98,8 @@ bool is_descriptor(int fd, const struct stat& file) {
     return fstat(fd, &found) == 0 && same_file(found, file);
 }
 
-}  // namespace
-
-std::unique_ptr<SerialLine> make_unplugged_line() {
-    return std::make_unique<UnpluggedLine>(LineStatus{LineState::Unplugged, {}});
-}
-
-std::unique_ptr<SerialLine> wire_serial_line(int com) {
-    const std::string variable = "PC_COM" + std::to_string(com);
-    const std::optional<std::string> setting = get_env(variable);
-    if (!setting) return make_unplugged_line();
-    const Wiring wiring = parse_wiring(*setting);
-    std::string why;
-    std::string detail;
+// The line a wiring names, or nothing with the reason in why (and the host's in detail).
+std::unique_ptr<SerialLine> line_of(const Wiring& wiring, std::string& why, std::string& detail) {
     switch (wiring.kind) {
         case Wiring::Kind::Stdio:
             return make_stream_line(STDIN_FILENO, STDOUT_FILENO);
@@ -124,7 +120,25 @@ std::unique_ptr<SerialLine> wire_serial_line(int com) {
             why = "not one of tty:PATH, fd:N, telnet:N, stdio";
             break;
     }
-    return miswired(variable, *setting, why, detail);
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialLine> make_unplugged_line() {
+    return std::make_unique<UnpluggedLine>(LineStatus{LineState::Unplugged, {}});
+}
+
+std::unique_ptr<SerialLine> wire_serial_line(int com) {
+    const std::string variable = "PC_COM" + std::to_string(com);
+    const std::optional<std::string> setting = get_env(variable);
+    if (!setting) return make_unplugged_line();
+    const Wiring wiring = parse_wiring(*setting);
+    std::string why;
+    std::string detail;
+    auto line = line_of(wiring, why, detail);
+    if (!line) return miswired(variable, *setting, why, detail);
+    return wiring.utf8 ? make_utf8_line(std::move(line)) : std::move(line);
 }
 
 bool is_caller_line(const struct stat& file) {

@@ -41,10 +41,17 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
 void Utf8ToPc::finish(std::string& out) {
     const bool valid = character_ >= Smallest[static_cast<std::size_t>(length_)] &&
                        character_ <= 0x10FFFF && (character_ < 0xD800 || character_ > 0xDFFF);
-    if (valid) out += static_cast<char>(unicode_to_cp437(character_).value_or(no_pc_form_));
+    if (!valid) return;
+    if (const auto pc = unicode_to_cp437(character_)) {
+        out += static_cast<char>(*pc);
+    } else {
+        ++refused_;
+        if (no_pc_form_) out += static_cast<char>(*no_pc_form_);
+    }
 }
 
-void Utf8ToPc::decode(std::span<const std::uint8_t> bytes, std::string& out) {
+std::size_t Utf8ToPc::decode(std::span<const std::uint8_t> bytes, std::string& out) {
+    refused_ = 0;
     for (const std::uint8_t byte : bytes) {
         if ((byte & 0xC0) == 0x80) {
             if (missing_ == 0) continue;  // a stray continuation byte
@@ -61,6 +68,7 @@ void Utf8ToPc::decode(std::span<const std::uint8_t> bytes, std::string& out) {
             character_ = byte & (0x7F >> length_);
         }
     }
+    return refused_;
 }
 
 void pc_to_utf8(std::span<const std::uint8_t> bytes, std::string& out) {

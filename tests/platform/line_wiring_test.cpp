@@ -27,6 +27,8 @@ const BadWiring Rows[] = {
     {"fd_not_open", "fd:987", "no open file descriptor 987"},
     {"fd_not_a_number", "fd:x", "no open file descriptor x"},
     {"telnet_without_number", "telnet:", "no open file descriptor "},
+    {"unknown_character_set", "stdio,latin1", "not one of tty:PATH, fd:N, telnet:N, stdio"},
+    {"utf8_of_a_closed_fd", "fd:987,utf8", "no open file descriptor 987"},
 };
 
 class Wiring : public LineFixture, public ::testing::WithParamInterface<BadWiring> {};

@@ -58,10 +58,15 @@ TEST(Utf8ToPc, InvalidUtf8IsDroppedAndWhatFollowsIsKept) {
     for (const Case& c : cases) EXPECT_EQ(decoded(std::string(c.in) + "A"), "A") << c.what;
 }
 
-TEST(Utf8ToPc, ACharacterWithNoPcFormIsTheStandIn) {
-    // The euro sign has no PC form; the smiley's is a control code, which a caller must
-    // not reach by typing a glyph.
-    EXPECT_EQ(decoded("\xE2\x82\xAC\xE2\x98\xBA\xE2\x8C\x82"), "\x1F\x1F\x1F");
+TEST(Utf8ToPc, ACharacterWithNoPcFormIsTheStandInOrNothing) {
+    // The euro sign has no PC form; the smiley's and the house's are control codes, which
+    // a caller must not reach by typing a glyph.
+    const std::string_view none = "\xE2\x82\xAC\xE2\x98\xBA\xE2\x8C\x82";
+    EXPECT_EQ(decoded(none), "\x1F\x1F\x1F");
+    pc::Utf8ToPc no_stand_in(std::nullopt);
+    std::string out;
+    EXPECT_EQ(no_stand_in.decode(bytes_of(std::string(none) + "x"), out), 3u);
+    EXPECT_EQ(out, "x");
 }
 
 TEST(PcToUtf8, EveryByteReadsBackAndControlsStayControls) {
