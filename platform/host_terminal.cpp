@@ -30,6 +30,7 @@
 #include "platform/multitasker.h"
 #include "platform/screen.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_typing.h"
 #include "platform/uart.h"
 
 namespace pc {
@@ -61,7 +62,8 @@ struct Terminal {
     SCREEN* screen = nullptr;
     int shown_screen_rows = 0;  // the screen's rows when shown was last valid
     bool shown_valid = false;
-    std::string pending;  // bytes of a key not yet complete
+    std::string pending;  // PC characters of a key not yet complete
+    TerminalTyping typing;
     std::bitset<64> pairs_made;
     std::uint64_t drawn_changes = 0;  // the screen's change count when last drawn
     std::int64_t drawn_at = 0;
@@ -279,7 +281,11 @@ bool read_into_pending() {
     char bytes[512];
     ssize_t n = read(terminal_fd, bytes, sizeof bytes);
     if (n > 0) {
-        terminal().pending.append(bytes, static_cast<std::size_t>(n));
+        Terminal& t = terminal();
+        const std::span<const std::uint8_t> typed(reinterpret_cast<const std::uint8_t*>(bytes),
+                                                  static_cast<std::size_t>(n));
+        // A character with no PC form is refused as the PC refuses a key it cannot take.
+        if (t.typing.decode(typed, t.pending) > 0) beep();
         return true;
     }
     return n < 0 && (errno == EAGAIN || errno == EINTR);
@@ -362,6 +368,7 @@ void start_host_terminal() {
     t.file = fdopen(fd, "r+");
     std::setlocale(LC_CTYPE, "");
     choose_terminal_glyphs();  // look-alikes for what the locale's character set lacks
+    t.typing.choose();
     terminal_fd = fd;
     t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory

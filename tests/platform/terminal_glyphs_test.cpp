@@ -3,15 +3,12 @@
 #include "platform/terminal_glyphs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/cp437.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/latin1_locale.h"
 
 namespace {
 
@@ -88,21 +85,10 @@ TEST_F(TerminalGlyphs, Utf8HasEveryGlyphAsciiOnlyTheLookAlikes) {
 
 // A Latin-1 locale made for the test: its letters stay, what it lacks is a look-alike.
 TEST_F(TerminalGlyphs, UnderLatin1TheLettersStayAndTheBoxesBecomeLookAlikes) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("latin1-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string locale = (dir / "en_US.ISO-8859-1").string();
-    const std::string make = "localedef -i en_US -f ISO-8859-1 " + locale + " >/dev/null 2>&1";
-    static_cast<void>(std::system(make.c_str()));  // warnings give a non-zero code
-    if (!std::filesystem::exists(locale)) {
-        std::filesystem::remove_all(dir);
-        GTEST_SKIP() << "localedef could not make " << locale;
-    }
-    {
-        const ScopedEnv path("LOCPATH", dir.string());
-        choose("en_US.ISO-8859-1");
-    }
-    std::filesystem::remove_all(dir);
+    const Latin1Locale latin1;
+    if (!latin1.made()) GTEST_SKIP() << "localedef could not make " << latin1.name();
+    ASSERT_TRUE(latin1.set());
+    pc::choose_terminal_glyphs();
     const struct {
         std::uint8_t pc;
         wchar_t glyph;
