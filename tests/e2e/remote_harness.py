@@ -148,10 +148,11 @@ class Caller:
 
 class RemoteRun:
     """One remote call: the door on a socket pair, the test as the caller. launcher: a
-    command that the door's command line is handed to, which runs it."""
+    command that the door's command line is handed to, which runs it; line_options: what
+    follows the wiring's descriptor (",utf8")."""
 
     def __init__(self, test, board, wiring="fd", args=None, env=None, start=START, rate=None,
-                 small_buffers=False, launcher=()):
+                 small_buffers=False, launcher=(), line_options=""):
         self.test = test
         self.board = board
         self.work = Path(tempfile.mkdtemp(prefix="regdoor-remote-"))
@@ -164,7 +165,7 @@ class RemoteRun:
         self.caller = Caller(ours, telnet=wiring == "telnet")
         fd = theirs.fileno()
         env = faked_clock.environment(start, rate, {
-            **os.environ, **board.env, "PC_CONSOLE": "none", "PC_COM1": f"{wiring}:{fd}",
+            **os.environ, **board.env, "PC_CONSOLE": "none", "PC_COM1": f"{wiring}:{fd}{line_options}",
             **(env or {})})
         self.console = open(self.work / "console.txt", "wb")
         self.process = subprocess.Popen(
