@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include "platform/clock.h"
 #include "platform/printer.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"
@@ -107,6 +108,9 @@ TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLine) {
     constexpr int Lines = 200;
     for (int node = 0; node < Nodes; ++node) {
         if (fork() == 0) {
+            // Nodes wait for the lock in real time: on the test clock, which moves on at
+            // every reading, the wait would give up while another node holds the lock.
+            pc::set_clock_source(nullptr);
             for (int i = 0; i < Lines; ++i)
                 write_log_line("node " + std::to_string(node) + " line " + std::to_string(i));
             _exit(0);
