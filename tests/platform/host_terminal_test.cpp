@@ -137,8 +137,9 @@ TEST_F(HostTerminal, WhatWasWrittenIsDrawnBeforeEveryWait) {
         {"slice given up", [] { pc::intfe_give_up_slice(); }},
         {"ticks polled",
          [] {
+             // Two changes: the first may come at once, when polling began at a tick's end.
              const std::uint32_t start = pc::bios_ticks();
-             while (pc::bios_ticks() == start) {
+             while (pc::bios_ticks() - start < 2) {
              }
          }},
     };
