@@ -52,7 +52,8 @@ Settings& settings() {
         if (const char* v = getenv("FAULT_CALLS")) s.every_call = strcmp(v, "all") == 0;
         if (const char* v = getenv("FAULT_AT")) s.at = atol(v);
         if (const char* v = getenv("FAULT_LOG")) s.log = v;
-        const std::string what = getenv("FAULT_DO") ? getenv("FAULT_DO") : "kill";
+        const char* action = getenv("FAULT_DO");
+        const std::string what = action != nullptr ? action : "kill";
         if (what == "short") {
             s.action = Action::Short;
         } else if (what != "kill") {
