@@ -32,8 +32,10 @@ namespace {
 
 constexpr std::int32_t ScreenPauseMs = 4500;
 
-// Every floor from its load-time state, the local screen first (before any output), then
-// the session; the hooks table gets the services that caller I/O calls up a floor.
+}  // namespace
+
+// The local screen first (before any output), then the session; the hooks table gets the
+// services that caller I/O calls up a floor.
 void init_load_time_state() {
     init_local_screen();
     screen_init();
@@ -50,8 +52,6 @@ void init_load_time_state() {
     init_io_hooks();
     install_door_hooks();
 }
-
-}  // namespace
 
 void read_door_config() {
     TextFile config;

@@ -10,6 +10,8 @@ extern LString<255> PostQuestionsFile;
 extern LString<255> NotEligibleFile;
 extern bool IsEligible;
 
+// Every floor at the state it has when the program is loaded, before the session starts.
+void init_load_time_state();
 [[noreturn]] void run_door();
 void show_opening_screen();
 void show_closing_screen();

@@ -9,21 +9,11 @@
 #include "door/answers_file.h"
 #include "door/main_sequence.h"
 #include "door/registration_settings.h"
-#include "io/colour_codes.h"
-#include "io/hooks.h"
-#include "io/line_input.h"
-#include "io/local_screen.h"
-#include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/console.h"
 #include "platform/dos_memory.h"
 #include "platform/screen.h"
-#include "services/carrier_watch.h"
-#include "services/door_hooks.h"
 #include "services/macro_codes.h"
-#include "services/node_status.h"
-#include "services/status_line.h"
-#include "services/time_limits.h"
 #include "session/start_up.h"
 #include "support/timing.h"
 
@@ -31,20 +21,8 @@ inline void start_clean_door() {
     pc::start_console();
     pc::reset_dos_memory(pc::dos_memory_setting());
     pc::set_exit_proc(nullptr);
-    init_local_screen();
-    screen_init();
+    init_load_time_state();
     TaskerKind = 2;
-    init_session_state();
-    init_serial_port();
-    init_output_path();
-    init_colour_codes();
-    init_line_input();
-    init_time_limits();
-    init_carrier_watch();
-    init_status_line();
-    init_node_status();
-    init_io_hooks();
-    install_door_hooks();
     PortNumber = -1;
     Settings = RegSettings{};
     AnswersFilePath = "";

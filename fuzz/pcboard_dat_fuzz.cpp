@@ -13,6 +13,7 @@
 
 #include "fuzz/board_scratch.h"
 #include "fuzz/clean_door.h"
+#include "io/colour_codes.h"
 #include "session/command_words.h"
 #include "session/pcboard_dat.h"
 #include "support/dos_memory.h"

@@ -11,6 +11,7 @@
 
 #include "fuzz/board_scratch.h"
 #include "fuzz/clean_door.h"
+#include "services/time_limits.h"
 #include "session/command_words.h"
 #include "session/pcboard_sys.h"
 #include "support/session_state.h"
