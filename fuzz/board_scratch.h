@@ -106,8 +106,8 @@ inline std::array<bool, 20> open_handles() {
     return open;
 }
 
-// Runs a reader: nothing when it returns, the exit code when it ends the program, as the
-// design lets it on bad input.
+// Runs a reader: nothing when it returns, the exit code when it ends the program, as a
+// reader may on bad input.
 template <class Body>
 std::optional<int> exit_code_of(Body body) {
     try {

@@ -15,9 +15,9 @@ sys.path.insert(0, str(FUZZ.parent))  # for tools.board_fixture
 
 
 def seeds_of(name):
-    spec = importlib.util.spec_from_file_location(f"seeds_{name}", FUZZ / "seeds" / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(f"seeds_{name}", FUZZ / "seeds" / f"{name}.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.seeds()
 
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a Linux program answers before its PC starts: --help or --version as the only
 // argument, on standard output, with exit code 0 and no file touched. Every other command
-// line is the program's own, as its design reads it.
+// line is read as the program always reads it.
 #include <optional>
 #include <string_view>
 

@@ -54,11 +54,11 @@ def clock_env(test):
     since xinetd splits its env attribute at blanks: the clock's setting is in a file."""
     env = faked_clock.environment(START, RATE,
                                   {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")})
-    spec = tempfile.NamedTemporaryFile("w", prefix="regdoor-clock-", delete=False)
-    spec.write(env.pop("FAKETIME") + "\n")
-    spec.close()
-    test.addCleanup(os.unlink, spec.name)
-    return {**env, "FAKETIME_TIMESTAMP_FILE": spec.name}
+    clock = tempfile.NamedTemporaryFile("w", prefix="regdoor-clock-", delete=False)
+    clock.write(env.pop("FAKETIME") + "\n")
+    clock.close()
+    test.addCleanup(os.unlink, clock.name)
+    return {**env, "FAKETIME_TIMESTAMP_FILE": clock.name}
 
 
 def connect(test, port, timeout=30):

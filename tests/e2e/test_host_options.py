@@ -1,6 +1,6 @@
 """--help and --version, as the only argument, are answered on standard output before the PC
 starts: exit code 0, nothing on standard error, no file touched. Any other command line is
-the design's."""
+read as the programs always read it."""
 
 import shutil
 import subprocess
@@ -48,7 +48,7 @@ class HostOptions(unittest.TestCase):
         for variable in ENVIRONMENT:
             self.assertIn(variable, door_help)
 
-    def test_other_command_lines_keep_the_designs_rules(self):
+    def test_other_command_lines_are_read_as_always(self):
         # "--help" beside another word is a configuration file name like any other: the
         # door looks for its board and ends with the fatal error and the error file.
         directory = tempfile.mkdtemp(prefix="regdoor-help-")

@@ -2,7 +2,7 @@
 DOS error report is also one line on standard error, led by "regdoor: ", with the host path
 and the host's reason behind the DOS name (or the PC_DRIVE_x an unmapped drive needs), and
 with PC_SYSLOG=1 in syslog too. Never on the caller's line or the console's terminal. The
-design's texts stay where the design puts them."""
+programs' own texts stay where they always were."""
 
 import os
 import re
@@ -76,7 +76,7 @@ class StandardError(unittest.TestCase):
                 for line, pattern in zip(got, lines):
                     self.assertRegex(line, "^regdoor: " + (pattern if case is no_settings_file
                                                            else re.escape(pattern)) + "$")
-                if errors is not None:  # the design's own text, as it was
+                if errors is not None:  # the program's own text, as it was
                     self.assertEqual((board.door_dir / "$door.err").read_bytes(), errors)
 
     def test_nothing_goes_to_standard_error_when_it_is_the_callers_line(self):
