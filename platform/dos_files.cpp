@@ -40,8 +40,8 @@ DosResult refused_with(int host_error, std::uint16_t code) {
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
 // read too where the host allows, since the sharing record needs a readable one; a handle
 // that is to read as well is refused when the host will not let it.
-DosResult open_host_file(const std::string& path, bool reads, bool writes, std::uint8_t share,
-                         bool create) {
+DosResult open_host_file(std::string_view name, const std::string& path, bool reads, bool writes,
+                         std::uint8_t share, bool create) {
     if (!handle_free()) {
         note_host_reason("every DOS handle is in use");
         return dos_failure(dos_error::TooManyOpenFiles);
@@ -76,6 +76,8 @@ DosResult open_host_file(const std::string& path, bool reads, bool writes, std::
     entry.fd = fd;
     entry.reads = reads;
     entry.writes = writes;
+    entry.dos_name = name;
+    entry.host_path = path;
     return install_handle(std::move(entry));
 }
 
@@ -98,7 +100,7 @@ DosResult open_name(std::string_view name, std::uint8_t mode, bool create) {
     const bool reads = access != open_mode::Write;
     const bool writes = access != open_mode::Read;
     if (where.device != DosDevice::None) return install_device(where.device, reads, writes);
-    return open_host_file(where.path, reads, writes, share, create);
+    return open_host_file(name, where.path, reads, writes, share, create);
 }
 
 }  // namespace
@@ -115,7 +117,8 @@ DosResult dos_create(std::string_view name, std::uint16_t attributes) {
     const HostPath where = resolve_dos_name(name);
     if (where.error != 0) return dos_failure(where.error);
     if (where.device != DosDevice::None) return install_device(where.device, true, true);
-    const DosResult opened = open_host_file(where.path, true, true, open_mode::Compatibility, true);
+    const DosResult opened =
+        open_host_file(name, where.path, true, true, open_mode::Compatibility, true);
     if (opened.failed) return opened;
     // Truncate only once the file is ours, so a file another program holds keeps its data.
     const int fd = handle_entry(opened.ax)->fd;
@@ -125,7 +128,9 @@ DosResult dos_create(std::string_view name, std::uint16_t attributes) {
         fchmod(fd, info.st_mode & 0555);
     }
     if (!emptied) {
-        const std::uint16_t code = dos_error_from_errno(errno);
+        const int error = errno;
+        begin_handle_call(*handle_entry(opened.ax));
+        const std::uint16_t code = dos_error_from_errno(error);
         dos_close(opened.ax);
         return dos_failure(code);
     }
@@ -140,8 +145,10 @@ DosResult dos_close(std::uint16_t handle) {
     // The host may report only at close that data never reached the disk.
     const bool lost = entry->kind == HandleKind::File && close(entry->fd) != 0 && errno != EINTR;
     const int error = errno;
+    if (lost) begin_handle_call(*entry);
+    const std::uint16_t code = lost ? dos_error_from_errno(error, dos_error::WriteFault) : 0;
     release_handle(handle);
-    if (lost) return dos_failure(dos_error_from_errno(error, dos_error::WriteFault));
+    if (lost) return dos_failure(code);
     return success();
 }
 
@@ -166,7 +173,9 @@ DosResult dos_read(std::uint16_t handle, void* buffer, std::uint16_t count) {
         if (got < 0) {
             if (errno == EINTR) continue;
             if (done > 0) break;
-            return dos_failure(dos_error_from_errno(errno, dos_error::ReadFault));
+            const int error = errno;
+            begin_handle_call(*entry);
+            return dos_failure(dos_error_from_errno(error, dos_error::ReadFault));
         }
         done += static_cast<std::size_t>(got);
     }
@@ -194,7 +203,9 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
         // Writing nothing sets the file's end at the current position, as DOS does.
         const off_t here = lseek(entry->fd, 0, SEEK_CUR);
         if (here < 0 || ftruncate(entry->fd, here) != 0) {
-            return dos_failure(dos_error_from_errno(errno, dos_error::WriteFault));
+            const int error = errno;
+            begin_handle_call(*entry);
+            return dos_failure(dos_error_from_errno(error, dos_error::WriteFault));
         }
         return success(0);
     }
@@ -203,10 +214,14 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
         const ssize_t put = write(entry->fd, bytes + done, count - done);
         if (put < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
+            begin_handle_call(*entry);
+            note_host_errno(error);
             // A full disk is a short count, not an error: the caller compares counts.
-            if (done > 0 || errno == ENOSPC || errno == EFBIG) break;
-            return dos_failure(dos_error_from_errno(errno, dos_error::WriteFault));
+            if (done > 0 || error == ENOSPC || error == EFBIG) break;
+            return dos_failure(dos_error_from_errno(error, dos_error::WriteFault));
         }
+        if (put == 0) break;  // the host takes nothing and says no more: a short count
         done += static_cast<std::size_t>(put);
     }
     return success(static_cast<std::uint16_t>(done));

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/host_failure.h"
+
 namespace pc {
 
 namespace {
@@ -56,6 +58,11 @@ void release_handle(std::uint16_t handle) {
 
 DosResult dos_failure(std::uint16_t code) {
     return {true, code, 0, 0};
+}
+
+void begin_handle_call(const HandleEntry& entry) {
+    begin_host_call(entry.dos_name);
+    note_host_path(entry.host_path);
 }
 
 }  // namespace pc

@@ -17,6 +17,9 @@ struct HandleEntry {
     // Positioned at the file's end: writes then append at the end as it is at the moment
     // of the write, so that programs sharing a log never overwrite each other's lines.
     bool at_end = false;
+    // The file's DOS name and host path, so that a failed call on the handle names it.
+    std::string dos_name;
+    std::string host_path;
     // A new file written whole (dos_create_unnamed): the host path it is to take, and the
     // name it has meanwhile where the host could not make it nameless.
     std::string commit_path;
@@ -34,5 +37,9 @@ DosResult install_device(DosDevice device, bool reads, bool writes);
 void release_handle(std::uint16_t handle);
 
 DosResult dos_failure(std::uint16_t code);
+// A call on a handle is a call on its file: what the host says of it from here on is noted
+// for the file's name and host path (platform/host_failure.h), whatever name was resolved
+// last.
+void begin_handle_call(const HandleEntry& entry);
 
 }  // namespace pc

@@ -69,6 +69,7 @@ void sync_directory(const std::string& path) {
 
 // Puts entry's file under its name; 0 or the DOS error.
 std::uint16_t put_in_place(HandleEntry& entry, bool replace) {
+    begin_handle_call(entry);
     const std::string& target = entry.commit_path;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
@@ -109,6 +110,8 @@ DosResult dos_create_unnamed(std::string_view name) {
     entry.reads = entry.writes = true;
     entry.kind = HandleKind::File;
     entry.commit_path = where.path;
+    entry.dos_name = name;
+    entry.host_path = where.path;
     struct stat info {};
     if (lstat(where.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         if (char* real = realpath(where.path.c_str(), nullptr)) {

@@ -108,7 +108,9 @@ void runtime_error_exit() {
     text += ":";
     text += word_to_hex(error.offset);
     pc::clear_runtime_error();
-    fatal_error(text, pc::runtime_error_detail(error.number, current_file_name().view()));
+    // The file of the call that failed: a write on a handle names its own file, not the name
+    // last handed to a file operation.
+    fatal_error(text, pc::runtime_error_detail(error.number, pc::last_host_call_name()));
 }
 
 void pause_for_key() {

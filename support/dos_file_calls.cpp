@@ -75,6 +75,18 @@ void wait_ticks_ms(std::uint32_t wanted) {
     } while (now <= start + wanted && now >= start);
 }
 
+// What the host said of the failure: of the named file, or of the file of the handle the
+// call was made on, which need not be the name last given.
+std::string host_detail() {
+    std::string detail = pc::host_failure(CurrentName.view());
+    const std::string& other = pc::last_host_call_name();
+    if (detail.empty() && other != CurrentName.view()) {
+        if (const std::string failure = pc::host_failure(other); !failure.empty())
+            detail = other + ": " + failure;
+    }
+    return detail;
+}
+
 }  // namespace
 
 const LString<64>& current_file_name() {
@@ -97,7 +109,7 @@ void report_dos_error(std::string_view operation) {
     line += operation;
     line += "]";
     write_standard_line(line);
-    pc::host_log(pc::HostLogLevel::Warning, line, pc::host_failure(CurrentName.view()));
+    pc::host_log(pc::HostLogLevel::Warning, line, host_detail());
     Last.result = 0xFFFF;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/host_dir.h"
 #include "tests/platform/scoped_env.h"
 
@@ -47,6 +48,19 @@ TEST_F(HostFailure, OnlyTheLastCallsNameAndOnlyAFailureHaveOne) {
     EXPECT_EQ(pc::host_failure("D:\\ABSENT.DAT"), "") << "another name came since";
     EXPECT_EQ(pc::host_failure("D:\\FILE.DAT"), "") << "that call went well";
     EXPECT_EQ(pc::last_host_call_name(), "D:\\FILE.DAT");
+}
+
+TEST_F(HostFailure, AFailedWriteOnAHandleNamesItsOwnFile) {
+    const pc::DosResult log = pc::dos_open("D:\\FILE.DAT", pc::open_mode::ReadWrite);
+    ASSERT_FALSE(log.failed);
+    EXPECT_TRUE(pc::dos_open("D:\\ABSENT.DAT", pc::open_mode::Read).failed);  // another name
+    {
+        const FileSizeLimit full_disk(1);
+        EXPECT_EQ(pc::dos_write(log.ax, "abc", 3).ax, 1);  // a short count, no DOS error
+    }
+    EXPECT_EQ(pc::last_host_call_name(), "D:\\FILE.DAT");
+    EXPECT_EQ(pc::host_failure("D:\\FILE.DAT"), dir.at("Board/FILE.DAT") + ": File too large");
+    pc::dos_close(log.ax);
 }
 
 TEST_F(HostFailure, ARuntimeErrorNamesItsFileUnlessItIsTheProgramsOwnFault) {
