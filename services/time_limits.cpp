@@ -7,6 +7,7 @@
 #include "services/reentry_guard.h"
 #include "services/status_line.h"
 #include "support/date_time.h"
+#include "support/minute_words.h"
 #include "support/number_text.h"
 #include "support/session_state.h"
 
@@ -45,7 +46,7 @@ int event_minute() {
 }
 
 void add_to_word(std::size_t at, int minutes) {
-    PcboardSys.set_i16(at, static_cast<std::int16_t>(PcboardSys.i16(at) + minutes));
+    PcboardSys.set_i16(at, saturated_minutes(PcboardSys.i16(at) + minutes));
 }
 
 }  // namespace
@@ -58,20 +59,20 @@ void init_time_limits() {
 }
 
 std::int16_t minutes_used() {
-    return static_cast<std::int16_t>(now_minute() - logon_minute());
+    return saturated_minutes(now_minute() - logon_minute());
 }
 
 std::int16_t minutes_left() {
     int left = PcboardSys.i16(pcbsys::TimeLimit) - minutes_used() +
                PcboardSys.i16(pcbsys::Adjustment1) + PcboardSys.i16(pcbsys::Adjustment2) +
                PcboardSys.i16(pcbsys::CreditMinutes);
-    PcboardSys.set_i16(pcbsys::MinutesLeft, static_cast<std::int16_t>(left));
+    PcboardSys.set_i16(pcbsys::MinutesLeft, saturated_minutes(left));
     return PcboardSys.i16(pcbsys::MinutesLeft);
 }
 
 std::int16_t minutes_to_event() {
     if (!PcboardDat.EventActive) return 9999;
-    return static_cast<std::int16_t>(event_minute() - (now_minute() + PcboardDat.EventLeadMinutes));
+    return saturated_minutes(event_minute() - (now_minute() + PcboardDat.EventLeadMinutes));
 }
 
 bool event_check(bool due_within_time) {

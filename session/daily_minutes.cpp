@@ -1,24 +1,20 @@
 #include "session/door_exit.h"
+#include "support/minute_words.h"
 #include "support/session_state.h"
 
 namespace {
 
 constexpr std::int32_t MinutesPerDay = 1440;
 
-// 16-bit arithmetic, as the record holds it: results wrap instead of overflowing.
-std::int16_t word(std::int32_t value) {
-    return static_cast<std::int16_t>(value);
-}
-
 }  // namespace
 
 CallMinutes call_minutes(std::int16_t start, std::int16_t now) {
-    std::int16_t used = word(now - start + 1);
+    std::int16_t used = saturated_minutes(now - start + 1);
     if (now < start) {  // the call ran past midnight
         start = 0;
-        used = word(used + MinutesPerDay);
+        used = saturated_minutes(used + MinutesPerDay);
     }
-    return {used, word(now - start + 1)};
+    return {used, saturated_minutes(now - start + 1)};
 }
 
 CallMinutes account_daily_minutes(std::string_view today, std::int16_t now) {
@@ -29,7 +25,7 @@ CallMinutes account_daily_minutes(std::string_view today, std::int16_t now) {
     UserRecord.set_text(userrec::LastTimeOn, PcboardSys.text(pcbsys::LogonTime));
     CallMinutes minutes = call_minutes(PcboardSys.i16(pcbsys::LogonMinute), now);
     UserRecord.set_i16(userrec::ElapsedToday,
-                       word(UserRecord.i16(userrec::ElapsedToday) + minutes.today -
-                            PcboardSys.i16(pcbsys::CreditMinutes)));
+                       saturated_minutes(UserRecord.i16(userrec::ElapsedToday) + minutes.today -
+                                         PcboardSys.i16(pcbsys::CreditMinutes)));
     return minutes;
 }

@@ -92,6 +92,38 @@ TEST_F(TimeLimitsTest, AdjustTimeCountsWholeMinutes) {
     EXPECT_EQ(PcboardSys.i16(pcbsys::CreditMinutes), -5);
 }
 
+TEST_F(TimeLimitsTest, MinuteSumsStopAtTheEndsOfTheWord) {
+    const struct {
+        const char* what;
+        int limit;
+        int added;    // adjustment 1, as a conference's added time is given
+        int credit;   // credit minutes before the key
+        int seconds;  // the sysop's key, or 0
+        int credit_after;
+        int left;
+    } cases[] = {
+        {"no limit and added time", 32767, 60, 0, 0, 0, 32767},
+        {"+5 key near the top", 100, 0, 32765, 300, 32767, 32767},
+        {"-5 key near the bottom", -100, 0, -32765, -300, -32768, -32768},
+    };
+    for (const auto& c : cases) {
+        init_time_limits();
+        logon(12, 0, c.limit);
+        PcboardSys.set_i16(pcbsys::Adjustment1, static_cast<std::int16_t>(c.added));
+        PcboardSys.set_i16(pcbsys::CreditMinutes, static_cast<std::int16_t>(c.credit));
+        set_time(12, 0);
+        if (c.seconds != 0) adjust_time(c.seconds);
+        EXPECT_EQ(PcboardSys.i16(pcbsys::CreditMinutes), c.credit_after) << c.what;
+        EXPECT_EQ(minutes_left(), c.left) << c.what;
+    }
+    CallOver = false;
+    logon(12, 0, 32767);
+    PcboardSys.set_i16(pcbsys::Adjustment1, 60);
+    PcboardSys.set_i16(pcbsys::CreditMinutes, 0);
+    check_time_exceeded();
+    EXPECT_FALSE(CallOver) << "a call without a limit runs on";
+}
+
 TEST_F(TimeLimitsTest, UsedUpTimeEndsTheCallOnce) {
     logon(12, 0, 10);
     set_time(12, 10);

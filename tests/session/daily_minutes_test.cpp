@@ -19,7 +19,7 @@ TEST(CallMinutes, WholeCallAndTodaysPart) {
         {at(23, 40), at(23, 50), 11, 11},
         {at(23, 40), at(0, 5), 26, 6},  // past midnight: only the new day's minutes count today
         {at(14, 5), at(14, 5), 1, 1},
-        {-32768, 1439, -31328, -31328},  // a logon minute out of range wraps as 16 bits do
+        {-32768, 1439, 32767, 32767},  // a logon minute out of range: the sum stops at the top
     };
     for (const auto& c : cases) {
         CallMinutes m = call_minutes(c.start, c.now);
@@ -46,6 +46,12 @@ TEST_F(DailyMinutes, SameDayAddsTheCallLessCredit) {
     EXPECT_EQ(UserRecord.text(userrec::LastDateOn), "891231");
     EXPECT_EQ(UserRecord.text(userrec::LastTimeOn), "23:40");
     EXPECT_EQ(UserRecord.i16(userrec::ElapsedToday), 30 + 11 - 2);
+}
+
+TEST_F(DailyMinutes, MinutesTodayStopAtTheTopOfTheWord) {
+    PcboardSys.set_i16(pcbsys::CreditMinutes, -32768);
+    account_daily_minutes("891231", at(23, 50));
+    EXPECT_EQ(UserRecord.i16(userrec::ElapsedToday), 32767);
 }
 
 TEST_F(DailyMinutes, ANewDayStartsFromZero) {
