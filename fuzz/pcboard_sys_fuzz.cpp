@@ -3,7 +3,7 @@
 // so on the console, ends with code 0, deletes $DOOR.BAT and writes nothing back; otherwise the
 // call values come from their fields, and the file written back is the image as read, then with
 // only the minutes left changed by the time accounting, then in the logged-off form: the first 9
-// bytes and 119 blanks.
+// bytes and 119 blanks; each time followed by the file's bytes past 128 as they were.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -51,21 +51,21 @@ void check_call_values(std::string_view image) {
     check(LanguageExt.view() == trimmed(field(image, pcbsys::Language)));
 }
 
-void check_written_back(std::string image) {
+void check_written_back(std::string image, const std::string& rest) {
     write_pcboard_sys();
-    check(board_scratch::get(SysName) == image);
+    check(board_scratch::get(SysName) == image + rest);
 
     const std::int16_t left = minutes_left();
     const auto bits = static_cast<std::uint16_t>(left);
     image[pcbsys::MinutesLeft] = static_cast<char>(bits & 0xFF);
     image[pcbsys::MinutesLeft + 1] = static_cast<char>(bits >> 8);
     write_pcboard_sys();
-    check(board_scratch::get(SysName) == image);
+    check(board_scratch::get(SysName) == image + rest);
 
     write_pcboard_sys_logged_off();
     check(board_scratch::get(SysName) ==
           image.substr(0, pcbsys::ErrorCorrected.offset) +
-              std::string(pcbsys::Size - pcbsys::ErrorCorrected.offset, ' '));
+              std::string(pcbsys::Size - pcbsys::ErrorCorrected.offset, ' ') + rest);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(!ended);
     check_call_values(image);
-    check_written_back(image);
+    check_written_back(image, file.size() > pcbsys::Size ? file.substr(pcbsys::Size) : "");
     check(board_scratch::open_handles() == handles);
     return 0;
 }

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "platform/program.h"
 #include "services/fatal_error.h"
 #include "session/pcboard_sys.h"
@@ -14,6 +16,18 @@ bool door_bat_goes(char mode) {
     return mode == '-' || mode == 'N' || mode == 'R';
 }
 
+// What follows the 128 bytes, kept as it stands for the write-back. A part longer than
+// the door keeps, or one that cannot be read, is left in the file instead.
+void read_extended_part(std::int16_t handle) {
+    std::vector<std::uint8_t>& bytes = PcboardSysExtended.bytes;
+    bytes.resize(pcbsys::ExtensionCapacity + 1);
+    const std::int32_t got =
+        handle_read(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    PcboardSysExtended.left_in_file =
+        got < 0 || got > static_cast<std::int32_t>(pcbsys::ExtensionCapacity);
+    bytes.resize(PcboardSysExtended.left_in_file ? 0 : static_cast<std::size_t>(got));
+}
+
 }  // namespace
 
 void read_pcboard_sys() {
@@ -21,6 +35,7 @@ void read_pcboard_sys() {
     if (handle == -1) cant_open();
     // A shorter file fills only the first bytes; the rest keep their start-up values.
     handle_read(handle, PcboardSys.bytes.data(), pcbsys::Size);
+    read_extended_part(handle);
     handle_close(handle);
     if (!caller_logged_in()) {
         write_standard_line("User not logged in or Invalid PCBOARD.SYS!");

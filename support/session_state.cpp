@@ -1,6 +1,7 @@
 #include "support/session_state.h"
 
 ByteImage<pcbsys::Size> PcboardSys;
+ExtendedPart PcboardSysExtended;
 ByteImage<userrec::Size> UserRecord;
 PcboardDatSettings PcboardDat;
 
@@ -37,6 +38,7 @@ LString<255> CurrentWord;
 
 void init_shared_session_state() {
     PcboardSys = {};
+    PcboardSysExtended = {};
     UserRecord = {};
     for (SavedText* text :
          {&PcboardDat.SysopName, &PcboardDat.UsersPath, &PcboardDat.CallerLogName,

@@ -3,6 +3,7 @@
 // stays with the subsystem that owns it (named beside it); they live here so that reading
 // them never needs an include from a higher floor.
 #include <cstdint>
+#include <vector>
 
 #include "common/lstring.h"
 #include "support/byte_image.h"
@@ -34,6 +35,10 @@ constexpr Field Language{80, 4};
 constexpr Field FullName{84, 25};
 constexpr std::size_t MinutesLeft = 109;  // 16-bit signed
 constexpr std::size_t Size = 128;
+// A longer file (PCBoard 14.5 and later) goes on past the 128 bytes, in well under 1 KB.
+// The door keeps that part for the write-back up to what one DOS write takes together with
+// the 128 bytes; a file longer still is written back over its first 128 bytes only.
+constexpr std::size_t ExtensionCapacity = 0xFFFF - Size;
 }  // namespace pcbsys
 
 // One USERS record, 400 bytes (owned by the user record access).
@@ -68,6 +73,14 @@ constexpr std::size_t Size = 400;
 
 extern ByteImage<pcbsys::Size> PcboardSys;
 extern ByteImage<userrec::Size> UserRecord;
+
+// What PCBOARD.SYS holds past its 128 bytes, carried through unread (owned by the
+// PCBOARD.SYS exchange).
+struct ExtendedPart {
+    std::vector<std::uint8_t> bytes;  // as read
+    bool left_in_file = false;        // longer than ExtensionCapacity, or unreadable
+};
+extern ExtendedPart PcboardSysExtended;
 
 // PCBOARD.DAT settings (owned by the PCBOARD.DAT reader); read once, then fixed.
 struct PcboardDatSettings {

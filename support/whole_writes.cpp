@@ -32,6 +32,18 @@ void create_whole(std::string_view name, const void* bytes, std::uint16_t count)
     handle_commit(handle, false);
 }
 
+void write_over(std::string_view name, const void* bytes, std::uint16_t count, bool cut) {
+    std::int16_t handle = handle_rewrite(name);
+    if (handle == -1) {
+        if (last_dos_error() == pc::dos_error::FileNotFound) create_whole(name, bytes, count);
+        return;
+    }
+    if (handle_write_whole(handle, 0, bytes, count) && cut && file_end(handle) > count) {
+        cut_at(handle, count);
+    }
+    handle_close(handle);
+}
+
 }  // namespace
 
 void lock_for_writing(std::int16_t handle) {
@@ -61,13 +73,9 @@ bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* b
 }
 
 void write_file_whole(std::string_view name, const void* bytes, std::uint16_t count) {
-    std::int16_t handle = handle_rewrite(name);
-    if (handle == -1) {
-        if (last_dos_error() == pc::dos_error::FileNotFound) create_whole(name, bytes, count);
-        return;
-    }
-    if (handle_write_whole(handle, 0, bytes, count) && file_end(handle) > count) {
-        cut_at(handle, count);
-    }
-    handle_close(handle);
+    write_over(name, bytes, count, true);
+}
+
+void write_file_start(std::string_view name, const void* bytes, std::uint16_t count) {
+    write_over(name, bytes, count, false);
 }

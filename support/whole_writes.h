@@ -18,3 +18,5 @@ bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* b
 // or, when it does not exist, as a new file that takes its name complete. Failures are
 // reported (as "CREAT" or "WRITE"), and the file then keeps its old bytes.
 void write_file_whole(std::string_view name, const void* bytes, std::uint16_t count);
+// As write_file_whole, but for the file's first count bytes only: the rest stays as it was.
+void write_file_start(std::string_view name, const void* bytes, std::uint16_t count);

@@ -2,7 +2,8 @@
 
 Every file is placed from its layout alone, never from the programs' own writers:
 
-  build_pcboard_sys(**fields)        PCBOARD.SYS, 128 bytes (read_pcboard_sys reads it back)
+  build_pcboard_sys(**fields)        PCBOARD.SYS, 128 bytes, or with size= the longer file
+                                     of PCBoard 14.5 and later (read_pcboard_sys reads it back)
   build_user_record(**fields)        one USERS record, 400 bytes (read_user_record)
   build_users_file(records)          USERS: records one after another (read_user, read_users)
   build_pcboard_dat(**settings)      PCBOARD.DAT, 150 text lines
@@ -19,6 +20,11 @@ with blanks. Any binary field also takes bytes of exactly its size, placed as th
 and every binary builder takes patches={offset: bytes} applied last, for bad input;
 build_pcboard_sys and build_user_record also take base= (an image to change). Without a
 base, PCBOARD.SYS gets LogonMinute and LogonTime from now= (default: the clock).
+PCBOARD.SYS of size=146 or more (146 + 2n) adds the board maker's extended part after the
+128 bytes: UseAnsi, CountryCode, CodePage, YesCharacter, NoCharacter, LanguageNumber,
+ExitedToDos, StopUploads, ConferenceWord (the conference as a 16-bit number), the two
+high-conference bitmaps HighConfJoined and HighConfScanned (conferences 40 on, n bytes
+each: none in the 146-byte form, 33 in the 212-byte one) and NodeWord, the last word.
 PCBOARD.DAT takes lines={n: text}, comments={n: ["# ..."]} (lines put before line n),
 line_count= (cut short), trailer=[...], line_end="crlf"|"lf"|"cr" and ctrl_z=True.
 
@@ -55,6 +61,7 @@ import re
 import struct
 import sys
 from dataclasses import dataclass, field
+from functools import lru_cache
 from pathlib import Path
 from typing import NamedTuple
 
@@ -146,12 +153,32 @@ def conferences(flags):
     return [n for n in range(40) if flags[n // 8] >> n % 8 & 1]
 
 
+HIGH_CONFERENCE = 40  # the first conference of a high-conference bitmap
+
+
+def _high_conf_flags(numbers, size):
+    """A high-conference bitmap of size bytes: conference n is bit (n - 40) mod 8 of byte
+    (n - 40) div 8."""
+    flags = bytearray(size)
+    for n in numbers:
+        if not HIGH_CONFERENCE <= n < HIGH_CONFERENCE + 8 * size:
+            raise ValueError(f"conference {n} is not {HIGH_CONFERENCE} to "
+                             f"{HIGH_CONFERENCE + 8 * size - 1}")
+        flags[(n - HIGH_CONFERENCE) // 8] |= 1 << (n - HIGH_CONFERENCE) % 8
+    return bytes(flags)
+
+
+def _high_conferences(flags):
+    return [HIGH_CONFERENCE + bit for bit in range(8 * len(flags))
+            if flags[bit // 8] >> bit % 8 & 1]
+
+
 # ---------------------------------------------------------------- fixed-layout records
 
 class Field(NamedTuple):
     offset: int
     size: int
-    kind: str  # text, switch, u8, i16, u16, mbf, conf, lstring
+    kind: str  # text, switch, u8, i16, u16, mbf, conf, highconf, lstring
 
 
 _INTEGERS = {"u8": "<B", "i16": "<h", "u16": "<H"}
@@ -185,6 +212,8 @@ def _encode_field(name, layout, value):
             return encode_mbf_double(value)
         if layout.kind == "conf":
             return conf_flags(value)
+        if layout.kind == "highconf":
+            return _high_conf_flags(value, layout.size)
         if not isinstance(value, int):
             raise TypeError(f"{name} takes a whole number, not {type(value).__name__}")
         return struct.pack(_INTEGERS[layout.kind], value)
@@ -203,6 +232,8 @@ def _decode_field(layout, raw):
         return decode_mbf_double(raw)
     if layout.kind == "conf":
         return bytes(raw)
+    if layout.kind == "highconf":
+        return _high_conferences(raw)
     return struct.unpack(_INTEGERS[layout.kind], raw)[0]
 
 
@@ -308,16 +339,61 @@ def _logon_defaults(fields, now):
     return {name: value for name, value in defaults.items() if value is not None}
 
 
-def build_pcboard_sys(base=None, patches=None, now=None, **fields):
-    """PCBOARD.SYS image. Without base the unused bytes are blanks and the logon minute and
-    time default to now (or to each other)."""
+# PCBoard 14.5 and later write an extended part after the 128 bytes (the board maker's
+# layout). Its high-conference bitmaps are as wide as the board's conferences need, and the
+# node number is always the file's last word.
+EXTENDED_SYS_SIZE = 146  # the 128 bytes and the extended part, without bitmaps
+
+
+@lru_cache(maxsize=None)
+def pcboard_sys_layout(size=PCBOARD_SYS.size):
+    """The layout of a PCBOARD.SYS of size bytes: 128, or 146 + 2n with bitmaps of n bytes."""
+    if size == PCBOARD_SYS.size:
+        return PCBOARD_SYS
+    bitmap, odd = divmod(size - EXTENDED_SYS_SIZE, 2)
+    if bitmap < 0 or odd:
+        raise ValueError(f"PCBOARD.SYS is 128 bytes, or 146 and an even number more, not {size}")
+    return Layout(f"PCBOARD.SYS of {size} bytes", size, PCBOARD_SYS.fill, {
+        **PCBOARD_SYS.fields,
+        "UseAnsi": Field(128, 1, "u8"),
+        "CountryCode": Field(129, 2, "u16"),
+        "CodePage": Field(131, 2, "u16"),
+        "YesCharacter": Field(133, 1, "text"),
+        "NoCharacter": Field(134, 1, "text"),
+        "LanguageNumber": Field(135, 1, "u8"),
+        "ExitedToDos": Field(139, 1, "u8"),
+        "StopUploads": Field(141, 1, "u8"),
+        "ConferenceWord": Field(142, 2, "u16"),
+        "HighConfJoined": Field(144, bitmap, "highconf"),
+        "HighConfScanned": Field(144 + bitmap, bitmap, "highconf"),
+        "NodeWord": Field(size - 2, 2, "u16"),
+    }, {
+        **PCBOARD_SYS.defaults,
+        "UseAnsi": 0, "CountryCode": 1, "CodePage": 437, "YesCharacter": "Y",
+        "NoCharacter": "N", "LanguageNumber": 0, "ExitedToDos": 0, "StopUploads": 0,
+        "ConferenceWord": 0, "HighConfJoined": [], "HighConfScanned": [], "NodeWord": 1,
+    })
+
+
+def build_pcboard_sys(base=None, patches=None, now=None, size=None, **fields):
+    """PCBOARD.SYS image of size bytes (default: the base's, else 128). Without base the
+    unused bytes are blanks and the logon minute and time default to now (or to each
+    other)."""
+    if size is None:
+        size = PCBOARD_SYS.size if base is None else len(base)
     if base is None:
         fields = {**_logon_defaults(fields, now), **fields}
-    return _apply_patches(PCBOARD_SYS.build(base, **fields), patches)
+    return _apply_patches(pcboard_sys_layout(size).build(base, **fields), patches)
 
 
 def read_pcboard_sys(data):
-    return PCBOARD_SYS.read(_read_source(data))
+    """The fields of the file's form; of the first 128 bytes when its size is of no form."""
+    data = _read_source(data)
+    try:
+        layout = pcboard_sys_layout(len(data))
+    except ValueError:
+        layout = PCBOARD_SYS
+    return layout.read(data)
 
 
 # ---------------------------------------------------------------- USERS

@@ -99,8 +99,8 @@ def print_outcome(out, number, record_before, record_after, answers, sys_written
     out.write("host_sim: PCBOARD.SYS as written back:\n")
     if sys_back == sys_written:
         out.write("  (as the board wrote it)\n")
-    elif sys_back[9:] == b" " * (len(sys_back) - 9):
-        out.write("  blanked from byte 9 (the door logged the caller off)\n")
+    elif sys_back[9:128] == b" " * 119:
+        out.write("  blanked from byte 9 to 127 (the door logged the caller off)\n")
     else:
         fields = bf.read_pcboard_sys(sys_back)
         written = bf.read_pcboard_sys(sys_written)

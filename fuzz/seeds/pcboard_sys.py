@@ -1,7 +1,7 @@
 """PCBOARD.SYS: a caller on line (plain, ANSI, 7-bit, local), the logged-in test's cases
 (a blank or a control character before the name, a record number of two blanks or "-1",
-a name byte above 127), bytes PCBoard keeps in the unused fields, and files shorter and
-longer than 128 bytes."""
+a name byte above 127), bytes PCBoard keeps in the unused fields, files shorter and
+longer than 128 bytes, and the longer forms of PCBoard 14.5 and later."""
 
 import datetime
 
@@ -25,4 +25,7 @@ def seeds():
         build_pcboard_sys(now=NOW, UserRecordNumber=b"1-", FullName="\xe9LISE"),
         caller[:110],
         caller + b"x" * 72,
+        build_pcboard_sys(now=NOW, size=146, UseAnsi=1, ConferenceWord=7),
+        build_pcboard_sys(now=NOW, size=212, ConferenceWord=300, HighConfJoined=[300],
+                          patches={111: b"\xff"}, NodeWord=2),
     ]

@@ -1,5 +1,6 @@
 """What the crash and failure sweeps share: the fault shim's settings and log, runs a few
-at a time, file states, a call in the door and how it ends, and regsetup's save.
+at a time, file states, a call in the door and how it ends (also as a remote call under
+the shim), and regsetup's save.
 
 build/libfault_shim.so, preloaded, counts a program's calls on chosen files (see
 fault_shim.cpp): by default the changes only, with calls="all" every open, read and
@@ -17,6 +18,7 @@ from regdoor_harness import (BUILD_DIR, START, START_TIME, answers_block, faked_
                              logged_off, questions, upgraded)
 from regsetup_session import (Regsetup, accept_levels_keys, at, board_fixture,
                               zero_amount_low_bytes)
+from remote_harness import RemoteRun, remote_board
 
 SHIM = BUILD_DIR / "libfault_shim.so"
 WRITES = ("write", "pwrite", "writev")
@@ -58,6 +60,14 @@ class FileStates(unittest.TestCase):
         what = "no file" if data is None else f"{len(data)} bytes: {data[:60]!r}..."
         self.fail(f"not {' or '.join(states)}: {what}")
 
+    def assert_files(self, outcome, state=None):
+        """Each of a door run's files in the given state, or in either when none is given."""
+        for name in BOARD_FILES:
+            states = outcome.states[name]
+            with self.subTest(file=name):
+                self.assert_one_of(outcome.after[name],
+                                   **({state: states[state]} if state else states))
+
 
 # ---------------------------------------------------------------- a call in the door
 
@@ -86,7 +96,7 @@ class End:
         users, sys_file, answers = before["USERS"], before["PCBOARD.SYS"], before["ANSWERS.TXT"]
         if self.logs_off:
             new_users = [logged_off(users[:400], m) + users[400:] for m in LOGOFF_MINUTES]
-            new_sys = sys_file[:9] + b" " * 119
+            new_sys = sys_file[:9] + b" " * 119 + sys_file[128:]
         else:
             new_users = [upgraded(users[:400]) + users[400:]]
             new_sys = sys_file
@@ -101,6 +111,46 @@ class End:
 
 NORMAL_END = End(logs_off=False)
 LOGGED_OFF = End(logs_off=True, answers_before=EARLIER_BLOCK)
+BOARD_FILES = ("USERS", "PCBOARD.SYS", "ANSWERS.TXT")
+
+
+@dataclass
+class DoorOutcome:
+    code: int
+    changes: list
+    states: dict   # End.states of the files as they were
+    after: dict    # file name: bytes, None when there is no such file
+
+
+def play_remote(caller, end):
+    """The caller's part: everything answered, or a hang-up at the second question."""
+    try:
+        caller.answer(QUESTIONS[0], ANSWERS[0])
+        if end.logs_off:
+            caller.wait_for(QUESTIONS[1])
+            caller.hang_up()
+            return
+        caller.answer(QUESTIONS[1], ANSWERS[1])
+        caller.answer("(Enter)=no?", "")
+    except AssertionError:
+        if not caller.closed:
+            raise  # else the line went with the killed door
+
+
+def door_run(test, end, at=0, pcboard_sys=None):
+    """One remote call on a fresh board (PCBOARD.SYS fields over the remote caller's), the
+    shim watching USERS, PCBOARD.SYS and the answers file."""
+    board = remote_board(test, users=CALLERS, settings=SETTINGS, pcboard_sys=pcboard_sys)
+    if end.answers_before is not None:
+        board.answers.write_bytes(end.answers_before)
+    files = [board.users, board.pcboard_sys, board.answers]
+    log = board.root / "changes.log"
+    before = {path.name: read_or_none(path) for path in files}
+    run = RemoteRun(test, board, env=fault_env(files, log, at), rate=10)
+    play_remote(run.caller, end)
+    code = run.wait_exit(timeout=120)
+    return DoorOutcome(code, changes(log, board.root), end.states(before),
+                       {path.name: read_or_none(path) for path in files})
 
 
 # ---------------------------------------------------------------- regsetup's save

@@ -16,72 +16,21 @@ import os
 import shutil
 import signal
 import unittest
-from dataclasses import dataclass
 
-from fault_harness import (ANSWERS, CALLERS, DEFAULT_SETTINGS, LOGGED_OFF, NEW_SETTINGS,
-                           NORMAL_END, OLD_SETTINGS, QUESTIONS, SETTINGS, SETTINGS_FILE, SHIM,
-                           FileStates, change_the_last_question, changes, fault_env,
-                           first_value_or_end, in_parallel, read_or_none, setup_run,
-                           writes_to)
+from fault_harness import (BOARD_FILES, DEFAULT_SETTINGS, LOGGED_OFF, NEW_SETTINGS, NORMAL_END,
+                           OLD_SETTINGS, SETTINGS_FILE, SHIM, FileStates,
+                           change_the_last_question, door_run, first_value_or_end, in_parallel,
+                           setup_run, writes_to)
 from regdoor_harness import DOOR_READY
 from regsetup_session import REGSETUP
-from remote_harness import REMOTE_READY, RemoteRun, remote_board
-
-BOARD_FILES = ("USERS", "PCBOARD.SYS", "ANSWERS.TXT")
+from remote_harness import REMOTE_READY
 
 
 # ---------------------------------------------------------------- the door
 
-@dataclass
-class DoorOutcome:
-    code: int
-    changes: list
-    states: dict   # End.states of the files as they were
-    after: dict    # file name: bytes, None when there is no such file
-
-
-def play_remote(caller, end):
-    """The caller's part: everything answered, or a hang-up at the second question."""
-    try:
-        caller.answer(QUESTIONS[0], ANSWERS[0])
-        if end.logs_off:
-            caller.wait_for(QUESTIONS[1])
-            caller.hang_up()
-            return
-        caller.answer(QUESTIONS[1], ANSWERS[1])
-        caller.answer("(Enter)=no?", "")
-    except AssertionError:
-        if not caller.closed:
-            raise  # else the line went with the killed door
-
-
-def door_run(test, end, at=0):
-    """One remote call on a fresh board, the shim watching USERS, PCBOARD.SYS and the
-    answers file."""
-    board = remote_board(test, users=CALLERS, settings=SETTINGS)
-    if end.answers_before is not None:
-        board.answers.write_bytes(end.answers_before)
-    files = [board.users, board.pcboard_sys, board.answers]
-    log = board.root / "changes.log"
-    before = {path.name: read_or_none(path) for path in files}
-    run = RemoteRun(test, board, env=fault_env(files, log, at), rate=10)
-    play_remote(run.caller, end)
-    code = run.wait_exit(timeout=120)
-    return DoorOutcome(code, changes(log, board.root), end.states(before),
-                       {path.name: read_or_none(path) for path in files})
-
-
 @unittest.skipUnless(DOOR_READY and REMOTE_READY and SHIM.exists(),
                      "regdoor, the fault shim, tmux or faketime is missing")
 class DoorWriteBack(FileStates):
-    def assert_files(self, outcome, state=None):
-        """Each file in the given state, or in either when none is given."""
-        for name in BOARD_FILES:
-            states = outcome.states[name]
-            with self.subTest(file=name):
-                self.assert_one_of(outcome.after[name],
-                                   **({state: states[state]} if state else states))
-
     def crash_sweep(self, end):
         # The run without faults writes the new bytes, each file in one write.
         logged = door_run(self, end)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 #include "session/command_words.h"
 #include "support/session_state.h"
 #include "tests/support/support_fixture.h"
@@ -79,6 +83,62 @@ class PcboardSysFile : public ::testing::Test {
     ScratchDir dir;
     CapturedConsole console;
 };
+
+// What follows the 128 bytes in a file of size bytes from PCBoard 14.5 or later, by the
+// board maker's offsets: ANSI on, country 1, code page 437, the yes and no characters,
+// conference 300 as a 16-bit number, the high-conference bitmaps (joined 300, scanned 41;
+// none in a 146-byte file) and node 2 in the last word. Larger sizes add filler bytes.
+std::string extended_part(std::size_t size) {
+    using namespace std::literals;
+    if (size == pcbsys::Size) return "";
+    std::string part(size - pcbsys::Size, '\0');
+    auto put = [&part](std::size_t offset, std::string_view bytes) {
+        part.replace(offset - pcbsys::Size, bytes.size(), bytes);
+    };
+    put(128, "\x01\x01\x00\xB5\x01YN"sv);
+    put(142, "\x2C\x01"sv);
+    if (size >= 212) {
+        const std::size_t bitmap = (size - 146) / 2;
+        put(144 + (300 - 40) / 8, std::string(1, static_cast<char>(1 << (300 - 40) % 8)));
+        put(144 + bitmap, "\x02"sv);
+    }
+    for (std::size_t at = 212; at + 2 < size; ++at) {
+        put(at, std::string(1, static_cast<char>(at * 7)));
+    }
+    put(size - 2, "\x02\x00"sv);
+    return part;
+}
+
+// Read and written back both ways, the file keeps its bytes from 128 on: kept by the door
+// up to 65535 bytes in all, left in the file beyond.
+TEST_F(PcboardSysFile, BytesPastTheFirst128AreWrittenBackAsRead) {
+    for (std::size_t size : {128, 146, 212, 0xFFFF, 0x10000}) {
+        SCOPED_TRACE(size);
+        const std::string rest = extended_part(size);
+        dir.put("PCBOARD.SYS", image_bytes(caller_image()) + rest);
+        read_pcboard_sys();
+        EXPECT_EQ(image_bytes(PcboardSys), image_bytes(caller_image()));
+        EXPECT_EQ(PcboardSysExtended.left_in_file, size > 0xFFFF);
+
+        PcboardSys.set_i16(pcbsys::MinutesLeft, 12);
+        write_pcboard_sys();
+        EXPECT_EQ(dir.get("PCBOARD.SYS"), image_bytes(PcboardSys) + rest);
+        write_pcboard_sys_logged_off();
+        EXPECT_EQ(dir.get("PCBOARD.SYS"),
+                  image_bytes(caller_image()).substr(0, 9) + std::string(119, ' ') + rest);
+        EXPECT_EQ(console.text, "");
+    }
+}
+
+// The bytes past 128 come from the file as read, not from the file as found at the end.
+TEST_F(PcboardSysFile, TheExtendedPartIsKeptWhenTheFileIsGoneByTheEnd) {
+    const std::string file = image_bytes(caller_image()) + extended_part(212);
+    dir.put("PCBOARD.SYS", file);
+    read_pcboard_sys();
+    std::filesystem::remove(dir.host("PCBOARD.SYS"));
+    write_pcboard_sys();
+    EXPECT_EQ(dir.get("PCBOARD.SYS"), file);
+}
 
 TEST_F(PcboardSysFile, WrittenBackWhole) {
     dir.put("PCBOARD.SYS", std::string(200, 'x'));  // an older, longer file is replaced

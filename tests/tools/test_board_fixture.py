@@ -108,12 +108,40 @@ class PcboardSys(unittest.TestCase):
         changed = bf.build_pcboard_sys(base=kept, Graphics="7", patches={126: b"\0\0"})
         self.assertEqual(changed, kept[:11] + b"7" + kept[12:126] + b"\0\0")
 
+    def test_longer_forms_add_the_extended_part_after_the_128_bytes(self):
+        now = datetime.datetime(1989, 12, 21, 14, 5)
+        first = bf.build_pcboard_sys(now=now)
+        image = bf.build_pcboard_sys(
+            now=now, size=146, UseAnsi=1, CountryCode=49, CodePage=850, YesCharacter="J",
+            NoCharacter="N", LanguageNumber=2, ExitedToDos=1, StopUploads=1, ConferenceWord=7,
+            NodeWord=0x0102)
+        self.assertEqual(image, first + b"\x01" b"\x31\x00" b"\x52\x03" b"JN" b"\x02" b"   "
+                         b"\x01" b" " b"\x01" b"\x07\x00" b"\x02\x01")
+        wide = bf.build_pcboard_sys(now=now, size=212, ConferenceWord=300,
+                                    HighConfJoined=[40, 300], HighConfScanned=[303])
+        joined, scanned = bytearray(33), bytearray(33)
+        joined[0], joined[32], scanned[32] = 0x01, 0x10, 0x80
+        self.assertEqual(wide, first + b"\x00" b"\x01\x00" b"\xb5\x01" b"YN" b"\x00" b"   "
+                         b"\x00" b" " b"\x00" b"\x2c\x01" + joined + scanned + b"\x01\x00")
+        fields = bf.read_pcboard_sys(wide)
+        self.assertEqual((fields["ConferenceWord"], fields["HighConfJoined"], fields["NodeWord"]),
+                         (300, [40, 300], 1))
+        changed = bf.build_pcboard_sys(base=wide, NodeWord=3)  # the base's size
+        self.assertEqual(changed, wide[:-2] + b"\x03\x00")
+
     def test_misfits_are_refused(self):
         for fields, error in [({"FullName": "X" * 26}, ValueError),
                               ({"Conference": 256}, ValueError),
                               ({"TimeLimit": 40000}, ValueError),
                               ({"UserRecordNumber": b"\x01"}, ValueError),
-                              ({"Nickname": "X"}, TypeError)]:
+                              ({"Nickname": "X"}, TypeError),
+                              ({"ConferenceWord": 300}, TypeError),  # not in 128 bytes
+                              ({"size": 147}, ValueError),
+                              ({"size": 144}, ValueError),
+                              ({"size": 146, "CountryCode": 65536}, ValueError),
+                              ({"size": 146, "HighConfJoined": [40]}, ValueError),
+                              ({"size": 212, "HighConfJoined": [304]}, ValueError),
+                              ({"size": 212, "HighConfScanned": [39]}, ValueError)]:
             with self.subTest(fields=fields), self.assertRaises(error):
                 bf.build_pcboard_sys(**fields)
 
