@@ -1,7 +1,9 @@
-// DOS names to host paths: drive letters, both separators, case-insensitive components.
+// DOS names to host paths: drive letters, both separators, case-insensitive components;
+// a component that DOS could not hold leads nowhere.
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -131,7 +133,33 @@ void note_missing_directory(const std::string& path) {
     note_host_errno(stat(path.c_str(), &info) == 0 ? ENOTDIR : ENOENT);
 }
 
+// Whether every component that names an entry ("." and ".." only move the walk) is one
+// DOS could hold; the reason of the first that is not is noted for the sysop.
+bool all_dos_names(const std::vector<std::string_view>& parts) {
+    for (const std::string_view part : parts) {
+        if (part.empty() || part == "." || part == "..") continue;
+        if (const std::string_view fault = dos_name_fault(part); !fault.empty()) {
+            note_host_reason(std::string("not a DOS name: ") + std::string(fault));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string_view dos_name_fault(std::string_view component) {
+    constexpr std::size_t BaseMax = 8;
+    constexpr std::size_t ExtensionMax = 3;
+    for (const char c : component) {
+        if (static_cast<unsigned char>(c) < ' ') return "a control character";
+    }
+    const std::size_t dot = component.find('.');
+    const std::size_t base = std::min(dot, component.size());
+    const std::size_t extension = dot == std::string_view::npos ? 0 : component.size() - dot - 1;
+    if (base > BaseMax || extension > ExtensionMax) return "longer than 8.3";
+    return {};
+}
 
 HostPath resolve_dos_name(std::string_view name) {
     name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
@@ -144,6 +172,10 @@ HostPath resolve_dos_name(std::string_view name) {
     }
     std::string dir = start.dir;
     const std::vector<std::string_view> parts = split_components(name);
+    if (!all_dos_names(parts)) {
+        result.error = dos_error::PathNotFound;
+        return result;
+    }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::string_view part = parts[i];
         if (part.empty() || part == ".") continue;

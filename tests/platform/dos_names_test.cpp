@@ -1,7 +1,10 @@
 // DOS names to host paths: separators, drive letters, case, devices.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
 #include "tests/platform/capture_console.h"
 #include "tests/platform/host_dir.h"
 #include "tests/platform/scoped_env.h"
@@ -61,6 +64,48 @@ TEST_F(DosNames, ResolveToHostPaths) {
             EXPECT_EQ(where.device, pc::DosDevice::None);
         }
     }
+}
+
+TEST_F(DosNames, NamesDosCouldNotHoldLeadNowhereAndMakeNothing) {
+    const std::string control = "not a DOS name: a control character";
+    const std::string long_name = "not a DOS name: longer than 8.3";
+    const struct {
+        std::string name;
+        std::string reason;  // empty: a valid name
+    } cases[] = {
+        {"board\\ABCDEFGH.TXT", ""},
+        {"X:\\GEN\\..\\.\\NEWFILE", ""},
+        {"board\\NEW\x1A", control},
+        {"board\\\x1A"
+         "1",
+         control},
+        {"board\\A\tB.TXT", control},
+        {"board\\N\x7F\xE9.TXT", ""},  // DEL and the PC's upper half are characters
+        {"X:\\" + std::string(64, 'I'), long_name},
+        {"board\\ABCDEFGHI", long_name},
+        {"board\\NEW.TEXT", long_name},
+        {"board\\A.B.CD", long_name},  // the extension is all after the first dot
+        {".profile", long_name},
+        {"Board\\LongerDir\\USERS", long_name},  // any component, even one not there
+        {"X:\\nonexisting\\USERS", long_name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pc::HostPath where = pc::resolve_dos_name(c.name);
+        EXPECT_EQ(where.error, c.reason.empty() ? 0 : pc::dos_error::PathNotFound);
+        if (c.reason.empty()) continue;
+        EXPECT_EQ(pc::host_failure(c.name), c.reason);
+        EXPECT_EQ(pc::dos_create(c.name, 0).ax, pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_open_or_create(c.name, pc::open_mode::ReadWrite).ax,
+                  pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_rename("board\\readme.txt", c.name).ax, pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_delete(c.name).ax, pc::dos_error::PathNotFound);
+    }
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        left.insert(entry.path().lexically_relative(dir.path()).string());
+    EXPECT_EQ(left, (std::set<std::string>{"Board", "Board/DATA.TXT", "Board/Data.txt", "Board/Gen",
+                                           "Board/Gen/Users", "Board/readme.txt"}));
 }
 
 TEST_F(DosNames, EmbeddedNulEndsTheName) {
