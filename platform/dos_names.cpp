@@ -43,15 +43,24 @@ bool is_directory(const std::string& path) {
 
 // The entry of dir that a DOS component names: the exact name when it exists, else the
 // first of the names equal but for case (in byte order, so every run picks the same one).
-std::optional<std::string> match_entry(const std::string& dir, std::string_view name) {
+// Refused when the host will not let the PC search dir, or list it when the exact name is
+// not there: which entry is meant is then out of reach.
+struct EntryMatch {
+    std::optional<std::string> name;
+    bool refused = false;
+};
+
+EntryMatch match_entry(const std::string& dir, std::string_view name) {
     struct stat info {};
-    if (lstat(join(dir, name).c_str(), &info) == 0) return std::string(name);
+    if (lstat(join(dir, name).c_str(), &info) == 0) return {std::string(name)};
+    if (errno == EACCES) return {std::nullopt, true};
     DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) return std::nullopt;
-    std::optional<std::string> best;
+    if (listing == nullptr) return {std::nullopt, errno == EACCES};
+    EntryMatch best;
     while (const dirent* entry = readdir(listing)) {
         std::string_view candidate = entry->d_name;
-        if (same_letters(candidate, name) && (!best || candidate < *best)) best = candidate;
+        if (same_letters(candidate, name) && (!best.name || candidate < *best.name))
+            best.name = candidate;
     }
     closedir(listing);
     return best;
@@ -133,6 +142,16 @@ void note_missing_directory(const std::string& path) {
     note_host_errno(stat(path.c_str(), &info) == 0 ? ENOTDIR : ENOENT);
 }
 
+// A directory the host refuses to the PC (another user's, say) is access denied, as a
+// file the host refuses is: not a missing one, and worth trying again.
+HostPath refused_directory(const std::string& dir) {
+    note_host_path(dir);
+    note_host_errno(EACCES);
+    HostPath refused;
+    refused.error = dos_error::AccessDenied;
+    return refused;
+}
+
 // Whether every component that names an entry ("." and ".." only move the walk) is one
 // DOS could hold; the reason of the first that is not is noted for the sysop.
 bool all_dos_names(const std::vector<std::string_view>& parts) {
@@ -183,13 +202,14 @@ HostPath resolve_dos_name(std::string_view name) {
             climb(dir, start.floor);
             continue;
         }
-        const std::optional<std::string> entry = match_entry(dir, part);
-        if (!entry || !is_directory(join(dir, *entry))) {
-            note_missing_directory(join(dir, entry ? std::string_view(*entry) : part));
+        const EntryMatch entry = match_entry(dir, part);
+        if (entry.refused) return refused_directory(dir);
+        if (!entry.name || !is_directory(join(dir, *entry.name))) {
+            note_missing_directory(join(dir, entry.name ? std::string_view(*entry.name) : part));
             result.error = dos_error::PathNotFound;
             return result;
         }
-        dir = join(dir, *entry);
+        dir = join(dir, *entry.name);
     }
     if (!is_directory(dir)) {
         note_missing_directory(dir);
@@ -205,8 +225,9 @@ HostPath resolve_dos_name(std::string_view name) {
     } else if ((result.device = device_named(last)) != DosDevice::None) {
         result.path = join(dir, last);
     } else {
-        const std::optional<std::string> entry = match_entry(dir, last);
-        result.path = join(dir, entry ? std::string_view(*entry) : last);
+        const EntryMatch entry = match_entry(dir, last);
+        if (entry.refused) return refused_directory(dir);
+        result.path = join(dir, entry.name ? std::string_view(*entry.name) : last);
     }
     note_host_path(result.path);
     return result;
