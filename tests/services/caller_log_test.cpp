@@ -64,7 +64,8 @@ TEST_F(CallerLogTest, UnwritableLogIsPassedOverSilently) {
 }
 
 TEST_F(CallerLogTest, ALogNameDosCouldNotHoldMakesNoFile) {
-    // A short PCBOARD.DAT names the log Ctrl-Z; a multi-node board adds the node after it.
+    // A PCBOARD.DAT line read as Ctrl-Z names the log Ctrl-Z; a multi-node board adds the
+    // node after it.
     step_clock(std::chrono::milliseconds(500));  // through the open's retries quickly
     for (const char* name : {"\x1A"
                              "1",
