@@ -1,6 +1,6 @@
 // PCBOARD.DAT, whatever its bytes, as the door reads it. The lines are worked out here as
-// the layout describes them (LF ends a line, CR vanishes, Ctrl-Z ends a text, a 256th
-// character is dropped and the rest is the next line, nothing read gives a Ctrl-Z, "#"
+// the layout describes them (LF ends a line, CR vanishes, Ctrl-Z ends a text, characters
+// past the 255th are dropped up to the line's end, nothing read gives a Ctrl-Z, "#"
 // lines passed over before the skipped lines and lines 1, 66, 67 and 113), and every
 // setting the door keeps must be the value of its line, of its kind; a version line without
 // 14 at characters 21-22 is warned of on the console. The reader gives back its handle and
@@ -52,8 +52,7 @@ class Lines {
             if (c == '\n') return line;
             if (c == '\r') continue;
             if (c == CtrlZ) break;
-            if (line.size() == LineMax) return line;
-            line += c;
+            if (line.size() < LineMax) line += c;
         }
         return line.empty() ? std::string(1, CtrlZ) : line;
     }

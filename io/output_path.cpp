@@ -44,11 +44,13 @@ void handle_local_key() {
 
 void to_capture(std::string_view text) {
     std::optional<std::string> cap = pc::get_env("CAP");
-    if (cap && *cap == "ON" && text.size() > 2) {
-        io_check(write_text_line(CaptureFile, std::string("@@").append(text)));
-    } else {
-        io_check(write_text(CaptureFile, text));
-    }
+    const std::uint16_t result = cap && *cap == "ON" && text.size() > 2
+                                     ? write_text_line(CaptureFile, std::string("@@").append(text))
+                                     : write_text(CaptureFile, text);
+    // Off before the run-time error: its fatal path displays too, and a second failure
+    // there would end the door with this error's number instead of the fatal exit code.
+    if (result != io_result::Ok) CaptureOpen = false;
+    io_check(result);
 }
 
 bool switched_on(Field field) {

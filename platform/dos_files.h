@@ -114,7 +114,9 @@ struct FindData {
 DosResult dos_find_first(std::string_view pattern, std::uint16_t attributes, FindData& dta);
 DosResult dos_find_next(FindData& dta);
 
-// The host path a DOS name resolves to, or an error code (3) when it leads nowhere.
+// The host path a DOS name resolves to, or an error code: 3 when it leads nowhere or a
+// component breaks the 8.3 rule or holds a control character, 5 when a directory on the
+// way is one the host will not let the PC search or list.
 // A missing last component is not an error: the path is where it would be created.
 // "NUL" and "CON" (in any directory that exists, with any extension) name devices.
 enum class DosDevice : std::uint8_t { None, Null, Console };
@@ -124,6 +126,9 @@ struct HostPath {
     DosDevice device = DosDevice::None;
 };
 HostPath resolve_dos_name(std::string_view name);
+// Why one component of a name is no name DOS could hold ("a control character", "longer
+// than 8.3"), or empty when it is one. Wildcards count as characters.
+std::string_view dos_name_fault(std::string_view component);
 
 // Console device behind handles 0-2 and "CON". The console side of the PC installs its own;
 // until then output goes to the host's standard output and input comes from nothing.

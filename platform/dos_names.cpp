@@ -1,7 +1,9 @@
-// DOS names to host paths: drive letters, both separators, case-insensitive components.
+// DOS names to host paths: drive letters, both separators, case-insensitive components;
+// a component that DOS could not hold leads nowhere.
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -41,15 +43,24 @@ bool is_directory(const std::string& path) {
 
 // The entry of dir that a DOS component names: the exact name when it exists, else the
 // first of the names equal but for case (in byte order, so every run picks the same one).
-std::optional<std::string> match_entry(const std::string& dir, std::string_view name) {
+// Refused when the host will not let the PC search dir, or list it when the exact name is
+// not there: which entry is meant is then out of reach.
+struct EntryMatch {
+    std::optional<std::string> name;
+    bool refused = false;
+};
+
+EntryMatch match_entry(const std::string& dir, std::string_view name) {
     struct stat info {};
-    if (lstat(join(dir, name).c_str(), &info) == 0) return std::string(name);
+    if (lstat(join(dir, name).c_str(), &info) == 0) return {std::string(name)};
+    if (errno == EACCES) return {std::nullopt, true};
     DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) return std::nullopt;
-    std::optional<std::string> best;
+    if (listing == nullptr) return {std::nullopt, errno == EACCES};
+    EntryMatch best;
     while (const dirent* entry = readdir(listing)) {
         std::string_view candidate = entry->d_name;
-        if (same_letters(candidate, name) && (!best || candidate < *best)) best = candidate;
+        if (same_letters(candidate, name) && (!best.name || candidate < *best.name))
+            best.name = candidate;
     }
     closedir(listing);
     return best;
@@ -131,7 +142,43 @@ void note_missing_directory(const std::string& path) {
     note_host_errno(stat(path.c_str(), &info) == 0 ? ENOTDIR : ENOENT);
 }
 
+// A directory the host refuses to the PC (another user's, say) is access denied, as a
+// file the host refuses is: not a missing one, and worth trying again.
+HostPath refused_directory(const std::string& dir) {
+    note_host_path(dir);
+    note_host_errno(EACCES);
+    HostPath refused;
+    refused.error = dos_error::AccessDenied;
+    return refused;
+}
+
+// Whether every component that names an entry ("." and ".." only move the walk) is one
+// DOS could hold; the reason of the first that is not is noted for the sysop.
+bool all_dos_names(const std::vector<std::string_view>& parts) {
+    for (const std::string_view part : parts) {
+        if (part.empty() || part == "." || part == "..") continue;
+        if (const std::string_view fault = dos_name_fault(part); !fault.empty()) {
+            note_host_reason(std::string("not a DOS name: ") + std::string(fault));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string_view dos_name_fault(std::string_view component) {
+    constexpr std::size_t BaseMax = 8;
+    constexpr std::size_t ExtensionMax = 3;
+    for (const char c : component) {
+        if (static_cast<unsigned char>(c) < ' ') return "a control character";
+    }
+    const std::size_t dot = component.find('.');
+    const std::size_t base = std::min(dot, component.size());
+    const std::size_t extension = dot == std::string_view::npos ? 0 : component.size() - dot - 1;
+    if (base > BaseMax || extension > ExtensionMax) return "longer than 8.3";
+    return {};
+}
 
 HostPath resolve_dos_name(std::string_view name) {
     name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
@@ -144,6 +191,10 @@ HostPath resolve_dos_name(std::string_view name) {
     }
     std::string dir = start.dir;
     const std::vector<std::string_view> parts = split_components(name);
+    if (!all_dos_names(parts)) {
+        result.error = dos_error::PathNotFound;
+        return result;
+    }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::string_view part = parts[i];
         if (part.empty() || part == ".") continue;
@@ -151,13 +202,14 @@ HostPath resolve_dos_name(std::string_view name) {
             climb(dir, start.floor);
             continue;
         }
-        const std::optional<std::string> entry = match_entry(dir, part);
-        if (!entry || !is_directory(join(dir, *entry))) {
-            note_missing_directory(join(dir, entry ? std::string_view(*entry) : part));
+        const EntryMatch entry = match_entry(dir, part);
+        if (entry.refused) return refused_directory(dir);
+        if (!entry.name || !is_directory(join(dir, *entry.name))) {
+            note_missing_directory(join(dir, entry.name ? std::string_view(*entry.name) : part));
             result.error = dos_error::PathNotFound;
             return result;
         }
-        dir = join(dir, *entry);
+        dir = join(dir, *entry.name);
     }
     if (!is_directory(dir)) {
         note_missing_directory(dir);
@@ -173,8 +225,9 @@ HostPath resolve_dos_name(std::string_view name) {
     } else if ((result.device = device_named(last)) != DosDevice::None) {
         result.path = join(dir, last);
     } else {
-        const std::optional<std::string> entry = match_entry(dir, last);
-        result.path = join(dir, entry ? std::string_view(*entry) : last);
+        const EntryMatch entry = match_entry(dir, last);
+        if (entry.refused) return refused_directory(dir);
+        result.path = join(dir, entry.name ? std::string_view(*entry.name) : last);
     }
     note_host_path(result.path);
     return result;

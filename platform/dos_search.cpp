@@ -130,6 +130,7 @@ DosResult dos_find_first(std::string_view pattern, std::uint16_t attributes, Fin
     const HostPath where = resolve_dos_name(directory);
     if (where.error != 0) return {true, where.error, 0, 0};
     if (last.empty()) return {true, dos_error::NoMoreFiles, 0, 0};
+    if (!dos_name_fault(last).empty()) return {true, dos_error::PathNotFound, 0, 0};
     dta = FindData{};
     dta.host_directory = where.path;
     dta.pattern = std::string(last);

@@ -28,9 +28,8 @@ LString<255> read_dat_line(DatLineReader& reader) {
         if (c == '\n') return line;
         if (c == '\r') continue;
         if (c == -1 || c == CtrlZ) break;
-        // A longer line loses this character; its rest reads as the next line.
-        if (line.size() == line.capacity) return line;
-        line += static_cast<char>(c);
+        // A longer line keeps its first 255 characters; the rest of it is dropped.
+        if (line.size() < line.capacity) line += static_cast<char>(c);
     }
     if (line.empty()) line = std::string_view(&CtrlZ, 1);
     return line;

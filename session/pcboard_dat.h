@@ -21,7 +21,8 @@ struct DatLineReader {
 };
 constexpr std::uint16_t DatBufferSize = 8704;
 
-// One line of at most 255 characters; CR is dropped, LF ends the line, Ctrl-Z ends the text.
+// One line of at most 255 characters, the rest of a longer one dropped; CR is dropped, LF
+// ends the line, Ctrl-Z ends the text.
 // Nothing before the end of the file or a Ctrl-Z reads as the one-character text Ctrl-Z.
 LString<255> read_dat_line(DatLineReader& reader);
 

@@ -79,7 +79,7 @@ TEST_F(OutputPathTest, AFailedCaptureWriteIsAFatalError) {
     CaptureOpen = true;  // but never opened
     EXPECT_THROW(display("abc"), pc::ProgramExit);
     EXPECT_EQ(pc::recorded_runtime_error().number, io_result::FileNotOpen);
-    CaptureOpen = false;
+    EXPECT_FALSE(CaptureOpen);  // so that the fatal path does not write it again
 }
 
 TEST_F(OutputPathTest, ABellWithTheCallerAlarmOffStaysOffTheLocalConsole) {

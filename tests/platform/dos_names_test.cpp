@@ -1,7 +1,13 @@
 // DOS names to host paths: separators, drive letters, case, devices.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
 
 #include "platform/dos_files.h"
+#include "platform/host_failure.h"
 #include "tests/platform/capture_console.h"
 #include "tests/platform/host_dir.h"
 #include "tests/platform/scoped_env.h"
@@ -21,6 +27,37 @@ class DosNames : public ::testing::Test {
     ScopedEnv drive_x{"PC_DRIVE_X", dir.at("Board")};
     ScopedEnv drive_q{"PC_DRIVE_Q", std::nullopt};
     ScopedEnv drive_c{"PC_DRIVE_C", std::nullopt};
+};
+
+// A directory as another user's mode 700 one is to the PC, while this lives. Permissions
+// do not stop root, so as root the test takes an unprivileged effective uid for the span
+// (it is single-threaded); any other user takes the directory's rights away from itself.
+class RefusedDirectory {
+  public:
+    explicit RefusedDirectory(std::string path) : path_(std::move(path)) {
+        constexpr uid_t Nobody = 65534;
+        if (geteuid() == 0) {
+            chmod(path_.c_str(), 0700);
+            as_other_ = held_ = seteuid(Nobody) == 0;
+        } else {
+            held_ = chmod(path_.c_str(), 0) == 0;
+        }
+    }
+    ~RefusedDirectory() {
+        if (!as_other_) {
+            chmod(path_.c_str(), 0700);
+        } else if (seteuid(0) != 0) {
+            std::abort();  // the tests after this one must not run as another user
+        }
+    }
+    RefusedDirectory(const RefusedDirectory&) = delete;
+    RefusedDirectory& operator=(const RefusedDirectory&) = delete;
+    explicit operator bool() const { return held_; }
+
+  private:
+    std::string path_;
+    bool held_ = false;
+    bool as_other_ = false;
 };
 
 struct NameCase {
@@ -61,6 +98,69 @@ TEST_F(DosNames, ResolveToHostPaths) {
             EXPECT_EQ(where.device, pc::DosDevice::None);
         }
     }
+}
+
+TEST_F(DosNames, NamesDosCouldNotHoldLeadNowhereAndMakeNothing) {
+    const std::string control = "not a DOS name: a control character";
+    const std::string long_name = "not a DOS name: longer than 8.3";
+    const struct {
+        std::string name;
+        std::string reason;  // empty: a valid name
+    } cases[] = {
+        {"board\\ABCDEFGH.TXT", ""},
+        {"X:\\GEN\\..\\.\\NEWFILE", ""},
+        {"board\\NEW\x1A", control},
+        {"board\\\x1A"
+         "1",
+         control},
+        {"board\\A\tB.TXT", control},
+        {"board\\N\x7F\xE9.TXT", ""},  // DEL and the PC's upper half are characters
+        {"X:\\" + std::string(64, 'I'), long_name},
+        {"board\\ABCDEFGHI", long_name},
+        {"board\\NEW.TEXT", long_name},
+        {"board\\A.B.CD", long_name},  // the extension is all after the first dot
+        {".profile", long_name},
+        {"Board\\LongerDir\\USERS", long_name},  // any component, even one not there
+        {"X:\\nonexisting\\USERS", long_name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pc::HostPath where = pc::resolve_dos_name(c.name);
+        EXPECT_EQ(where.error, c.reason.empty() ? 0 : pc::dos_error::PathNotFound);
+        if (c.reason.empty()) continue;
+        EXPECT_EQ(pc::host_failure(c.name), c.reason);
+        EXPECT_EQ(pc::dos_create(c.name, 0).ax, pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_open_or_create(c.name, pc::open_mode::ReadWrite).ax,
+                  pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_rename("board\\readme.txt", c.name).ax, pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::dos_delete(c.name).ax, pc::dos_error::PathNotFound);
+    }
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        left.insert(entry.path().lexically_relative(dir.path()).string());
+    EXPECT_EQ(left, (std::set<std::string>{"Board", "Board/DATA.TXT", "Board/Data.txt", "Board/Gen",
+                                           "Board/Gen/Users", "Board/readme.txt"}));
+}
+
+TEST_F(DosNames, ADirectoryTheHostRefusesIsAccessDeniedNotMissing) {
+    dir.make_dir("Board/Locked/Sub");
+    dir.write("Board/Locked/USERS", "records");
+    chmod(dir.path().c_str(), 0755);  // the way to it stays open to another user
+    chmod(dir.at("Board").c_str(), 0755);
+    const RefusedDirectory locked(dir.at("Board/Locked"));
+    if (!locked) GTEST_SKIP() << "neither another effective uid nor a chmod takes the rights";
+    const std::string reason = dir.at("Board/Locked") + ": Permission denied";
+    for (const char* name :
+         {"X:\\LOCKED\\USERS", "x:\\locked\\users", "X:\\LOCKED\\SUB\\FILE", "X:\\LOCKED\\NEW"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(pc::dos_open(name, pc::open_mode::Read).ax, pc::dos_error::AccessDenied);
+        EXPECT_EQ(pc::host_failure(name), reason);
+        EXPECT_EQ(pc::dos_create(name, 0).ax, pc::dos_error::AccessDenied);
+    }
+    // A name beside it is not touched by the refusal.
+    const pc::DosResult readme = pc::dos_open("X:\\README.TXT", pc::open_mode::Read);
+    EXPECT_FALSE(readme.failed);
+    pc::dos_close(readme.ax);
 }
 
 TEST_F(DosNames, EmbeddedNulEndsTheName) {

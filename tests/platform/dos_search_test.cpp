@@ -16,7 +16,7 @@ class DosSearch : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* name :
-             {"ALPHA.TXT", "beta.dat", "README", ".hidden", "locked.txt", "long-name.tar.gz"}) {
+             {"ALPHA.TXT", "beta.dat", "README", ".hid", "locked.txt", "long-name.tar.gz"}) {
             dir.write(name, "12345");
         }
         chmod(dir.at("locked.txt").c_str(), 0444);
@@ -50,8 +50,8 @@ TEST_F(DosSearch, WildcardsAndMasks) {
         {"*.*", 0, plain},
         {"*.*", attr::ReadOnly | attr::Archive, plain},
         {"*.*", attr::Directory, with({"SubDir"})},
-        {"*.*", attr::Hidden, with({".hidden"})},
-        {"*.*", 0x3F, with({"SubDir", ".hidden"})},
+        {"*.*", attr::Hidden, with({".hid"})},
+        {"*.*", 0x3F, with({"SubDir", ".hid"})},
         {"*", 0, {"README"}},  // no extension
         {"*.txt", 0, {"ALPHA.TXT", "locked.txt"}},
         {"?????.*", 0, {"ALPHA.TXT", "beta.dat"}},  // '?' also takes nothing at the end
@@ -74,6 +74,9 @@ TEST_F(DosSearch, FailuresAreNoMoreFilesOrPathNotFound) {
     pc::FindData dta;
     EXPECT_EQ(pc::dos_find_first("*.xyz", 0, dta).ax, pc::dos_error::NoMoreFiles);
     EXPECT_EQ(pc::dos_find_first("nodir\\*.*", 0, dta).ax, pc::dos_error::PathNotFound);
+    // A pattern DOS could not hold finds nothing, not even the host's long name.
+    EXPECT_EQ(pc::dos_find_first("long-name.tar.gz", 0, dta).ax, pc::dos_error::PathNotFound);
+    EXPECT_EQ(pc::dos_find_first("*.*\x01", 0, dta).ax, pc::dos_error::PathNotFound);
     ASSERT_FALSE(pc::dos_find_first("readme", 0, dta).failed);
     EXPECT_EQ(pc::dos_find_next(dta).ax, pc::dos_error::NoMoreFiles);
 }
@@ -100,7 +103,7 @@ TEST_F(DosSearch, EntryDescribesTheFile) {
 
     ASSERT_FALSE(pc::dos_find_first("LOCKED.TXT", 0, dta).failed);
     EXPECT_EQ(dta.attribute, attr::ReadOnly);
-    ASSERT_FALSE(pc::dos_find_first(".hidden", attr::Hidden, dta).failed);
+    ASSERT_FALSE(pc::dos_find_first(".hid", attr::Hidden, dta).failed);
     EXPECT_EQ(dta.attribute, attr::Hidden);
     ASSERT_FALSE(pc::dos_find_first("subdir", attr::Directory, dta).failed);
     EXPECT_EQ(dta.attribute, attr::Directory);

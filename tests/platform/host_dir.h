@@ -12,7 +12,8 @@
 class HostDir {
   public:
     HostDir() {
-        char pattern[] = "/tmp/pc_dos_XXXXXX";
+        // Short enough for a DOS name: tests name files through the whole path.
+        char pattern[] = "/tmp/pcXXXXXX";
         // Links resolved, as the PC sees its working directory.
         path_ = std::filesystem::canonical(mkdtemp(pattern)).string();
         char* old = getcwd(nullptr, 0);

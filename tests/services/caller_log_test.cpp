@@ -63,6 +63,19 @@ TEST_F(CallerLogTest, UnwritableLogIsPassedOverSilently) {
     SUCCEED();
 }
 
+TEST_F(CallerLogTest, ALogNameDosCouldNotHoldMakesNoFile) {
+    // A PCBOARD.DAT line read as Ctrl-Z names the log Ctrl-Z; a multi-node board adds the
+    // node after it.
+    step_clock(std::chrono::milliseconds(500));  // through the open's retries quickly
+    for (const char* name : {"\x1A"
+                             "1",
+                             "CALL\x01.LOG", "CALLERLOG.TXT"}) {
+        savestr(PcboardDat.CallerLogName, name);
+        write_log_line("lost");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(path("")));
+}
+
 TEST_F(CallerLogTest, EventIsShownInWhiteAndLoggedIndented) {
     AnsiCaller = true;
     start_capture();

@@ -8,6 +8,7 @@
 #include "support/date_time.h"
 #include "support/dos_file_calls.h"
 #include "support/saved_text.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -133,6 +134,32 @@ TEST_F(FatalErrorTest, RuntimeErrorTakesTheFatalPath) {
     }
     EXPECT_EQ(second.substr(prefix.size() + 9), "\r\n");
     EXPECT_FALSE(pc::recorded_runtime_error().recorded);
+}
+
+void capture_onto_a_full_disk() {
+    install_error_hooks();
+    CaptureName = "CAP.OUT";
+    open_capture();
+    for (;;) display_line(std::string(60, 'c'));
+}
+
+TEST_F(FatalErrorTest, AFailedCaptureWriteEndsAsAFailedWriteDoesWithoutWritingItAgain) {
+    constexpr std::size_t DiskRoom = 300;
+    char name[] = "regdoor";
+    char* argv[] = {name, nullptr};
+    int code = 0;
+    {
+        const FileSizeLimit full_disk(DiskRoom);  // through the fatal path too
+        code = pc::run_program(1, argv, capture_onto_a_full_disk);
+    }
+    EXPECT_EQ(code, 99);
+    const std::string errors = file_text("$door.err");
+    EXPECT_EQ(errors.substr(errors.find("\r\n") + 2, 23), " Runtime error: 101 PC=");
+    EXPECT_FALSE(CaptureOpen);
+    // What reached the disk before it was full, and nothing of the fatal path after it.
+    const std::string captured = file_text("CAP.OUT");
+    EXPECT_EQ(captured.size(), DiskRoom);
+    EXPECT_EQ(captured.find_first_not_of("c\r\n"), std::string::npos);
 }
 
 bool PreviousRan = false;

@@ -34,7 +34,8 @@
 class ServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/services-test-XXXXXX";
+        // Short enough for a DOS name: tests name files through the whole path.
+        char pattern[] = "/tmp/svXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         old_dir_ = std::filesystem::current_path();

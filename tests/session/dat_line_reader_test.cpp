@@ -38,24 +38,39 @@ TEST(DatLineReader, CtrlZEndsTheTextAndReadsOnAfterIt) {
     EXPECT_EQ(lines_of("", 1), std::vector<std::string>{CtrlZ});
 }
 
-TEST(DatLineReader, ALongLineLosesItsTwoHundredFiftySixthCharacter) {
-    std::string line = std::string(255, 'a') + "X" + "rest\r\nnext\r\n";
-    EXPECT_EQ(lines_of(line, 3), (std::vector<std::string>{std::string(255, 'a'), "rest", "next"}));
+TEST(DatLineReader, ALongLineKeepsItsFirst255CharactersAndDropsTheRest) {
+    const std::string kept(255, 'a');
+    EXPECT_EQ(lines_of(kept + "Xrest\r\nnext\r\n", 2), (std::vector<std::string>{kept, "next"}));
     // Exactly 255 characters are a whole line.
     EXPECT_EQ(lines_of(std::string(255, 'b') + "\nnext\n", 2),
               (std::vector<std::string>{std::string(255, 'b'), "next"}));
+    // A Ctrl-Z in the dropped rest still ends the text; an unterminated long last line ends
+    // the file.
+    EXPECT_EQ(lines_of(kept + "dropped\x1A"
+                              "after\n",
+                       2),
+              (std::vector<std::string>{kept, "after"}));
+    EXPECT_EQ(lines_of(kept + "dropped", 2), (std::vector<std::string>{kept, CtrlZ}));
+}
+
+TEST(DatLineReader, ALineLongerThanManyBuffersIsStillOneLine) {
+    std::string line;
+    for (int i = 0; i < 200000; ++i) line += static_cast<char>('!' + i % 90);
+    MemoryDat dat(line + "\r\nUSERS\r\n", DatBufferSize);
+    EXPECT_EQ(read_dat_line(dat.reader).view(), line.substr(0, 255));
+    EXPECT_EQ(read_dat_line(dat.reader).view(), "USERS");
+    EXPECT_EQ(read_dat_line(dat.reader).view(), CtrlZ);
 }
 
 TEST(DatLineReader, AllByteValuesPassThroughAFullBuffer) {
     std::string bytes;
-    for (int i = 0; i < 40; ++i)
-        for (int c = 0; c < 256; ++c)
-            if (c != '\n' && c != '\r' && c != 26) bytes += static_cast<char>(c);
-    MemoryDat dat(bytes + "\n", DatBufferSize);
-    std::string joined;
-    for (LString<255> line; (line = read_dat_line(dat.reader)) != std::string_view(CtrlZ);)
-        joined += line.view();
-    EXPECT_EQ(joined.size(), bytes.size() - bytes.size() / 256);  // one dropped per 256
+    for (int c = 0; c < 256; ++c)
+        if (c != '\n' && c != '\r' && c != 26) bytes += static_cast<char>(c);
+    std::string file;
+    for (int i = 0; i < 40; ++i) file += bytes + "\n";  // 253 characters a line
+    MemoryDat dat(file, DatBufferSize);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(read_dat_line(dat.reader).view(), bytes) << i;
+    EXPECT_EQ(read_dat_line(dat.reader).view(), CtrlZ);
 }
 
 }  // namespace

@@ -166,9 +166,9 @@ TEST(DatSettings, PortLine) {
 TEST(DatSettings, LongTextsAreCut) {
     std::string long_line(300, 'p');
     read_settings(dat_text({{29, long_line}}));
-    // The line reader keeps 255 characters; the rest of the physical line became line 30.
+    // A text keeps 254 characters; the rest of the line takes no later line's place.
     EXPECT_EQ(text_of(PcboardDat.UsersPath), std::string(254, 'p'));
-    EXPECT_EQ(text_of(PcboardDat.CallerLogName), std::string(44, 'p'));
+    EXPECT_EQ(text_of(PcboardDat.CallerLogName), "0");
     DatExtras extras = read_settings(dat_text({{110, "1234567"}, {111, "89"}}));
     EXPECT_EQ(extras.NormalColour.str(), "89;12345");
 }

@@ -139,10 +139,10 @@ TEST(DosFileCalls, ShortWriteOnAFullDiskIsNotReported) {
 TEST(DosFileCalls, FileExistsSeesEveryKindOfEntry) {
     ScratchDir dir;
     dir.put("plain.txt", "");
-    dir.put(".hidden", "");
+    dir.put(".hid", "");
     std::filesystem::create_directory(dir.host("folder"));
     EXPECT_TRUE(file_exists(dir.dos("PLAIN.TXT")));
-    EXPECT_TRUE(file_exists(dir.dos(".hidden")));
+    EXPECT_TRUE(file_exists(dir.dos(".hid")));
     EXPECT_TRUE(file_exists(dir.dos("folder")));
     EXPECT_FALSE(file_exists(dir.dos("missing")));
 }
