@@ -19,16 +19,6 @@ constexpr std::uint8_t ReadWrite = 2;
 
 std::uint16_t LastResult = 0;
 
-// After handle_seek_text_end: true when it stopped on a Ctrl-Z mark. The byte itself is
-// looked at, since another node may have appended since and moved the end.
-bool stopped_on_ctrl_z(std::int16_t handle) {
-    std::uint32_t at = handle_position();
-    std::uint8_t byte = 0;
-    bool mark = handle_read(handle, &byte, 1) == 1 && byte == CtrlZ;
-    handle_seek_to(handle, at);
-    return mark;
-}
-
 // Whether the handle stands before the file's end (over old padding still to be covered).
 bool before_end(std::int16_t handle) {
     handle_seek(handle, 0, 0, 1);
@@ -39,10 +29,15 @@ bool before_end(std::int16_t handle) {
     return before;
 }
 
-// Stands the handle on the first Ctrl-Z of the last 128-byte block, or at the end.
-void start_at_text_end(TextFile& file) {
+// Stands the handle on the first Ctrl-Z of the last 128-byte block, or at the end, and
+// keeps what stands from there on (the mark and its padding, at most a block), so that a
+// write there that fails can give it back. The mark is the byte found there, not the one
+// the search saw, since another node may have appended meanwhile and moved the end.
+OldBytes start_at_text_end(TextFile& file) {
     handle_seek_text_end(file.Handle);
-    file.OverCtrlZ = stopped_on_ctrl_z(file.Handle);
+    OldBytes end = keep_old_bytes(file.Handle, handle_position(), TextBufferSize);
+    file.OverCtrlZ = !end.bytes.empty() && end.bytes.front() == CtrlZ;
+    return end;
 }
 
 std::uint16_t done(std::uint16_t result) {
@@ -110,7 +105,7 @@ std::uint16_t open_as(TextFile& file, TextMode mode, bool appending) {
         if (file.Handle < 0 && last_dos_error() == pc::dos_error::FileNotFound) {
             file.Handle = handle_open_or_create(name);
         }
-        if (file.Handle >= 0) start_at_text_end(file);
+        if (file.Handle >= 0) static_cast<void>(start_at_text_end(file));
     } else {
         file.Handle = handle_create(name);
     }
@@ -240,10 +235,15 @@ std::uint16_t write_text_block(TextFile& file, std::string_view lines) {
     file.BufPos = 0;
     lock_for_writing(file.Handle);
     // The end as it stands now, under the lock: after every block another node has added.
-    start_at_text_end(file);
+    const OldBytes end = start_at_text_end(file);
     file.OverCtrlZ = true;  // one piece from here, over the mark if there is one
     std::uint16_t result =
         put_bytes(file, reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+    // A block the disk did not take whole is taken out again while the lock still keeps the
+    // other nodes off, so the next block follows the last whole one. Where even the old
+    // mark will not go back, the file ends where the block began: its text whole.
+    if (result != io_result::Ok && !put_back_old_bytes(file.Handle, end, block.size()))
+        cut_file_at(file.Handle, end.offset);
     handle_unlock(file.Handle);
     return done(result);
 }

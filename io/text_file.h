@@ -67,7 +67,9 @@ bool text_eof(TextFile& file);
 
 // Writes lines (each ended by CR LF) as one piece at the text end as it stands at that
 // moment, with the file locked meanwhile, so that nothing another node appends to a
-// shared file lands inside them and they follow everything appended before.
+// shared file lands inside them and they follow everything appended before. A failed or
+// short write is undone: the file keeps the block whole or not at all, and its old end
+// (a Ctrl-Z mark included).
 [[nodiscard]] std::uint16_t write_text_block(TextFile& file, std::string_view lines);
 // Adds one line and its CR LF to the lines of a block.
 void add_text_line(std::string& lines, std::string_view text);

@@ -1,7 +1,5 @@
 #include "support/whole_writes.h"
 
-#include <vector>
-
 #include "support/dos_file_calls.h"
 #include "support/timing.h"
 
@@ -13,12 +11,6 @@ constexpr std::int32_t LockWaitMs = 15000;  // as long as five tries of an open
 std::uint32_t file_end(std::int16_t handle) {
     handle_seek(handle, 0, 0, 2);
     return handle_position();
-}
-
-// A write of nothing sets the file's end where the handle stands.
-void cut_at(std::int16_t handle, std::uint32_t length) {
-    handle_seek_to(handle, length);
-    handle_write(handle, "", 0);
 }
 
 void create_whole(std::string_view name, const void* bytes, std::uint16_t count) {
@@ -39,7 +31,7 @@ void write_over(std::string_view name, const void* bytes, std::uint16_t count, b
         return;
     }
     if (handle_write_whole(handle, 0, bytes, count) && cut && file_end(handle) > count) {
-        cut_at(handle, count);
+        cut_file_at(handle, count);
     }
     handle_close(handle);
 }
@@ -56,19 +48,38 @@ void lock_for_writing(std::int16_t handle) {
     }
 }
 
+OldBytes keep_old_bytes(std::int16_t handle, std::uint32_t offset, std::uint16_t count) {
+    OldBytes old{offset, file_end(handle), std::vector<std::uint8_t>(count)};
+    handle_seek_to(handle, offset);
+    const std::int32_t kept = handle_read(handle, old.bytes.data(), count);
+    old.bytes.resize(kept > 0 ? static_cast<std::size_t>(kept) : 0);
+    handle_seek_to(handle, offset);
+    return old;
+}
+
+bool put_back_old_bytes(std::int16_t handle, const OldBytes& old, std::uint32_t count) {
+    bool whole = true;
+    if (!old.bytes.empty()) {
+        handle_seek_to(handle, old.offset);
+        handle_write(handle, old.bytes.data(), static_cast<std::uint16_t>(old.bytes.size()));
+        whole = !short_write();
+    }
+    if (old.end < old.offset + count) cut_file_at(handle, old.end);
+    return whole;
+}
+
+// A write of nothing sets the file's end where the handle stands.
+void cut_file_at(std::int16_t handle, std::uint32_t length) {
+    handle_seek_to(handle, length);
+    handle_write(handle, "", 0);
+}
+
 bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* bytes,
                         std::uint16_t count) {
-    const std::uint32_t old_end = file_end(handle);
-    std::vector<std::uint8_t> old(count);
-    handle_seek_to(handle, offset);
-    std::int32_t kept = handle_read(handle, old.data(), count);
-    if (kept < 0) kept = 0;
-    handle_seek_to(handle, offset);
+    const OldBytes old = keep_old_bytes(handle, offset, count);
     handle_write(handle, bytes, count);
     if (!short_write()) return true;
-    handle_seek_to(handle, offset);
-    handle_write(handle, old.data(), static_cast<std::uint16_t>(kept));
-    if (old_end < offset + count) cut_at(handle, old_end);
+    put_back_old_bytes(handle, old, count);
     return false;
 }
 

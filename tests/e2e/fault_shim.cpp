@@ -9,8 +9,10 @@
 //                counts as well, also those of a file only read
 //   FAULT_AT     the number of the counted call to act on (1 = the first); unset or 0:
 //                none, the calls are only logged
-//   FAULT_DO     kill (SIGKILL, the default), ENOSPC, EIO, EACCES, or short (a write takes
-//                half of its bytes)
+//   FAULT_DO     kill (SIGKILL, the default), ENOSPC, EIO, EACCES, short (a write takes
+//                half of its bytes), or full (a disk filling up during a write: the write
+//                takes half of its bytes, and every later write to a watched file fails
+//                with ENOSPC, also over bytes a file has; cuts still go through)
 //   FAULT_LOG    a file to which every counted call appends "N call path" and a line end;
 //                call is the function's name, but "open" or "create" (an open that may make
 //                the file or empty it) for every kind of open
@@ -32,7 +34,7 @@
 
 namespace {
 
-enum class Action { Kill, Fail, Short };
+enum class Action { Kill, Fail, Short, Full };
 
 struct Settings {
     bool loaded = false;
@@ -56,6 +58,9 @@ Settings& settings() {
         const std::string what = action != nullptr ? action : "kill";
         if (what == "short") {
             s.action = Action::Short;
+        } else if (what == "full") {
+            s.action = Action::Full;
+            s.error = ENOSPC;
         } else if (what != "kill") {
             s.action = Action::Fail;
             s.error = what == "ENOSPC" ? ENOSPC : what == "EACCES" ? EACCES : EIO;
@@ -66,6 +71,7 @@ Settings& settings() {
 
 long counted = 0;
 thread_local bool inside = false;  // the shim's own calls are not the program's
+bool disk_full = false;            // FAULT_DO=full has acted
 
 template <typename F>
 F real(const char* name) {
@@ -146,7 +152,18 @@ Verdict change(const char* call, const std::string& path) {
     if (s.at == 0 || counted != s.at) return Verdict::Go;
     if (s.action == Action::Kill) raise(SIGKILL);
     if (s.action == Action::Short) return Verdict::Short;
+    if (s.action == Action::Full) {
+        disk_full = true;
+        return Verdict::Short;
+    }
     return Verdict::Fail;
+}
+
+// A write counts as any change, but once the disk is full it fails.
+Verdict write_change(const char* call, const std::string& path) {
+    const Verdict verdict = change(call, path);
+    if (verdict == Verdict::Go && disk_full && !inside && watched(path)) return Verdict::Fail;
+    return verdict;
 }
 
 // What a failed call returns.
@@ -189,7 +206,7 @@ mode_t mode_argument(int flags, va_list args) {
 
 template <typename Write>
 ssize_t write_call(const char* call, int fd, size_t count, Write write) {
-    switch (change(call, path_of_fd(fd))) {
+    switch (write_change(call, path_of_fd(fd))) {
         case Verdict::Fail:
             return failed<ssize_t>();
         case Verdict::Short:
@@ -258,7 +275,7 @@ ssize_t pwrite(int fd, const void* bytes, size_t count, off_t at) {
     });
 }
 ssize_t writev(int fd, const struct iovec* parts, int count) {
-    if (change("writev", path_of_fd(fd)) == Verdict::Fail) return failed<ssize_t>();
+    if (write_change("writev", path_of_fd(fd)) == Verdict::Fail) return failed<ssize_t>();
     return real<ssize_t (*)(int, const struct iovec*, int)>("writev")(fd, parts, count);
 }
 

@@ -101,10 +101,11 @@ def next_year(date=START_DATE):
 class DoorRun:
     """One run of the door at the console: start(), keys, screen, wait_exit(). launcher:
     a command that the door's command line is handed to, which runs it; size: the
-    console's (columns, rows)."""
+    console's (columns, rows); stderr: a file for standard error (else it is the console's
+    terminal, where the door writes no lines for the host)."""
 
     def __init__(self, test, board, args=None, env=None, rate=None, start=START, launcher=(),
-                 size=(80, 25)):
+                 size=(80, 25), stderr=None):
         self.board = board
         self.args = board.args if args is None else args
         self.env = {**board.env, **(env or {})}
@@ -115,6 +116,7 @@ class DoorRun:
         self.start_time, self.rate = start, rate
         self.launcher = list(launcher)
         self.size = size
+        self.stderr = stderr
         test.addCleanup(self.close)
 
     def _tmux(self, *words, check=True):
@@ -127,6 +129,8 @@ class DoorRun:
             "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""), **self.env})
         exports = "".join(f"export {k}={shlex.quote(v)}\n" for k, v in env.items())
         command = " ".join(shlex.quote(str(w)) for w in [*self.launcher, REGDOOR, *self.args])
+        if self.stderr is not None:
+            command += f" 2>{shlex.quote(str(self.stderr))}"
         script = self.work / "run.sh"
         script.write_text(
             f"while [ ! -e {shlex.quote(str(self.work / 'go'))} ]; do sleep 0.02; done\n"

@@ -7,13 +7,15 @@ A first run logs every open, create, read, write, cut, flush, name change, remov
 close of the files (fault_shim, calls="all"); then, a few runs at a time, call N alone
 fails, once for each fault it can meet (FAULTS).
 
-- The door, at the console (where it tells a failed DOS call), in three calls: a normal
-  end (the answers file made, the record upgraded, PCBOARD.SYS written back), and a
-  log-off by the sysop (F8) with the event due, handing EVENT.SYS on as EVENT.BAT, once
-  by a rename and once by a copy over a left-over EVENT.BAT (of that call only the calls
-  on the event's files are swept). Every call also reads a colour table, display files
-  and the node-status file (Alt-M), and logs the answers. What each failure comes to is
-  in USES and CREATED: by file, by which opening of it, and by call.
+- The door, at the console (where it tells a failed DOS call; standard error, where it
+  tells the host's side, kept apart), in three calls: a normal end (the answers file made,
+  the record upgraded, PCBOARD.SYS written back), and a log-off by the sysop (F8) with
+  the event due, handing EVENT.SYS on as EVENT.BAT, once by a rename and once by a copy
+  over a left-over EVENT.BAT (of that call only the calls on the event's files are
+  swept). Every call also reads a colour table, display files and the node-status file
+  (Alt-M), and logs the answers. What each failure comes to is in USES and CREATED: by
+  file, by which opening of it, and by call. The disk also fills up during each write of
+  the answers file and of the caller log (full_disk).
 - regsetup: a save over an old file (the tail past the record carried over) and a first
   run (the default file made, then saved). What each failure comes to is in SETUP_CODES.
 """
@@ -22,12 +24,13 @@ import re
 import shutil
 import unittest
 from dataclasses import dataclass, field, replace
+from pathlib import Path
 
 from fault_harness import (ANSWERS, CALLERS, DEFAULT_SETTINGS, LOCAL_CALL, LOGGED_OFF,
                            LOGOFF_MINUTES, NEW_QUESTION, NEW_SETTINGS, NORMAL_END,
-                           OLD_SETTINGS, QUESTIONS, SETTINGS_FILE, SHIM, End, FileStates,
-                           change_the_last_question, changes, fault_env, in_parallel,
-                           setup_run)
+                           OLD_SETTINGS, QUESTIONS, SETTINGS_FILE, SHIM, WRITES, End,
+                           FileStates, change_the_last_question, changes, fault_env,
+                           in_parallel, setup_run, writes_to)
 from regdoor_harness import (DOOR_READY, FAKETIME_READY, STARS, START_DATE, START_TIME,
                              DoorRun, clock_after, event_line, log_line, logoff_log, make_board,
                              questions)
@@ -40,13 +43,21 @@ FAULTS = {"open": ("EACCES", "EIO"), "create": ("EACCES", "EIO"), "read": ("EIO"
           "write": ("ENOSPC", "EIO", "short"), "ftruncate": ("EIO",), "fsync": ("EIO",),
           "close": ("EIO",), "rename": ("EACCES", "EIO"), "linkat": ("EACCES", "EIO"),
           "unlink": ("EACCES", "EIO")}
+# The files the nodes append to in one piece: the disk fills up during a write of theirs
+# too ("full": half of it taken, every later write refused).
+FILLING = ("ANSWERS.TXT", "CALLER")
 WORKERS = 8
+
+
+def faults(call, path):
+    filling = call == "write" and path.split("/")[-1] in FILLING
+    return FAULTS[call] + (("full",) if filling else ())
 
 
 def sweep_cases(logged, only=""):
     """(N, fault) for every call of the log (on a path containing only) and its faults."""
     return [(n, do) for n, (call, path) in enumerate(logged, 1) if only in path
-            for do in FAULTS[call]]
+            for do in faults(call, path)]
 
 
 def first_read(logged, n):
@@ -126,6 +137,8 @@ class DoorRunResult:
     before: dict    # path from the board's root: bytes, for every file of the board
     after: dict
     terminal: str   # everything the console showed
+    stderr: str
+    root: Path      # the board's
 
 
 def play(run, end):
@@ -155,7 +168,8 @@ def full_call(test, call, at=0, do="EIO"):
     log = board.root / "calls.log"
     env = fault_env([f"{board.system_dir}/", f"{board.door_dir}/"], log, at, do, "all")
     before = board_files(board)
-    run = DoorRun(test, board, env=env, rate=10).start()
+    stderr = board.root / "stderr.txt"
+    run = DoorRun(test, board, env=env, rate=10, stderr=stderr).start()
     try:
         play(run, call.end)
     except AssertionError:
@@ -163,7 +177,8 @@ def full_call(test, call, at=0, do="EIO"):
             raise  # else a failure ended the door early
     code = run.wait_exit(timeout=120)
     result = DoorRunResult(code, changes(log, board.root), before, board_files(board),
-                           run.terminal_output())
+                           run.terminal_output(), stderr.read_text("utf-8", "replace"),
+                           board.root)
     run.close()
     return result
 
@@ -185,6 +200,8 @@ class Failure:
     line_lost: bool = False     # the caller-log line being written is dropped
     no_call: bool = False       # the door takes PCBOARD.SYS for naming nobody: nothing written
     event: str = ""             # what became of the event's files, when not handed on
+    names: str | None = None    # the file a fatal error's host line names, with the reason
+    disk_full: int | None = None  # the disk filled up after this many caller-log lines
 
 
 GOES_ON = Failure()
@@ -222,9 +239,10 @@ class Use:
 
 
 # The answers file: checked throughout, so that a failure ends the run before the upgrade.
-ANSWERS_USE = Use(write={"ENOSPC": runtime_error(101), "short": GOES_ON,
-                         "EIO": runtime_error(29, report="WRITE")},
-                  close=runtime_error(29, written=("ANSWERS.TXT",)))
+ANSWERS_PATH = "DOOR/ANSWERS.TXT"
+ANSWERS_USE = Use(write={"ENOSPC": runtime_error(101, names=ANSWERS_PATH), "short": GOES_ON,
+                         "EIO": runtime_error(29, report="WRITE", names=ANSWERS_PATH)},
+                  close=runtime_error(29, written=("ANSWERS.TXT",), names=ANSWERS_PATH))
 # Each caller-log line alone: a failure drops it, and the call goes on.
 LOG_LINE_USE = Use(write={"ENOSPC": Failure(line_lost=True), "short": GOES_ON,
                           "EIO": Failure(report="WRITE", line_lost=True)})
@@ -263,13 +281,30 @@ CREATED = {
                      write={"ENOSPC": COPY_LOST, "short": GOES_ON,
                             "EIO": Failure(report="WRITE", event="copy lost")}),
 }
+# The host's reason, by fault.
+REASONS = {"ENOSPC": "No space left on device", "full": "No space left on device",
+           "EIO": "Input/output error"}
 # The code of a DOS error line, by the call that failed with EACCES or EIO.
 REPORT_CODES = {"open": "ACCESS DENIED", "create": "ACCESS DENIED",
                 "ftruncate": "ACCESS DENIED", "read": "30", "write": "29"}
 
 
+def full_disk(logged, n):
+    """The disk fills up during write n, and no later write goes in either: the caller log
+    keeps the lines written before. A block of the answers file still to come ends the door
+    (nor can the error file or the log take the error); else the files written back later
+    keep their old bytes, and the call goes on."""
+    later = {path.split("/")[1] for call, path in logged[n - 1:] if call in WRITES}
+    lines = writes_to(logged[:n - 1], "CALLER")
+    if "ANSWERS.TXT" in later:
+        return runtime_error(101, names=ANSWERS_PATH, disk_full=lines)
+    return Failure(kept=tuple(later & {"USERS", "PCBOARD.SYS"}), disk_full=lines)
+
+
 def door_failure(logged, n, do):
     """What the door makes of call n of the log failing with do."""
+    if do == "full":
+        return full_disk(logged, n)
     call, path = logged[n - 1]
     name = path.split("/")[1]
     opens = [c for c, p in logged[:n] if p == path and c in ("open", "create")]
@@ -308,12 +343,22 @@ WRITTEN_BACK = ("PCB/USERS", "PCB/PCBOARD.SYS", "DOOR/ANSWERS.TXT")
 @unittest.skipUnless(DOOR_READY and FAKETIME_READY and SHIM.exists(),
                      "regdoor, the fault shim, tmux or faketime is missing")
 class DoorCallFailures(FileStates):
-    def check_run(self, call, logged, n, result, failure):
+    def check_run(self, call, logged, n, result, failure, do=None):
         self.assertEqual(result.code, 99 if failure.fatal else 0)
         self.check_console(result, failure, report_line(logged, n, failure))
+        self.check_host_line(result, failure, do)
         self.check_files(call, result, failure)
         self.check_caller_log(call, result, failure)
         self.check_error_file(result, failure)
+
+    def check_host_line(self, result, failure, do):
+        """The fatal error of a failed write names the file on standard error: its DOS name,
+        host path and the host's reason."""
+        if failure.names is None:
+            return
+        detail = f"{dos_name(failure.names)}: {result.root / failure.names}: {REASONS[do]}"
+        self.assertRegex(result.stderr,
+                         rf"(?m)^regdoor: {failure.fatal} \({re.escape(detail)}\)$")
 
     def check_console(self, result, failure, line):
         if line is None:
@@ -355,8 +400,14 @@ class DoorCallFailures(FileStates):
 
     def check_caller_log(self, call, result, failure):
         """Whole lines: the call's; one of them dropped; cut short by a fatal error and
-        its own line; or none at all."""
+        its own line; cut short by a full disk; or none at all."""
         log = result.after.get("PCB/CALLER")
+        if failure.disk_full is not None:
+            # The lines before, and none after: not the fatal error's either.
+            if any(split_lines(log or b"") == call.log_lines(minutes)[:failure.disk_full]
+                   for minutes in LOGOFF_MINUTES):
+                return
+            self.fail(f"the caller log: {log!r}")
         if failure.no_call or (failure.fatal and not failure.logged):
             self.assertIsNone(log)
             return
@@ -381,6 +432,9 @@ class DoorCallFailures(FileStates):
         if failure.fatal is None:
             self.assertIsNone(errors)
             return
+        if failure.disk_full is not None:
+            self.assertEqual(errors, b"", "made, but the full disk takes no line")
+            return
         self.assertIsNotNone(errors)
         header, text, rest = errors.split(b"\r\n")
         self.assertRegex(header, ERROR_HEADER)
@@ -400,7 +454,7 @@ class DoorCallFailures(FileStates):
                 if what == "read" and not first_read(logged.calls, n) and quiet(result):
                     failure = GOES_ON  # the rest of a read that had its bytes
                 with self.subTest(call=call.what, n=n, what=what, path=path, fault=do):
-                    self.check_run(call, logged.calls, n, result, failure)
+                    self.check_run(call, logged.calls, n, result, failure, do)
 
 
 # ---------------------------------------------------------------- regsetup

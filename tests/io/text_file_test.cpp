@@ -1,9 +1,16 @@
 #include "io/text_file.h"
 
+#include <errno.h>
+
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host_failure.h"
 #include "tests/io/io_fixture.h"
+#include "tests/platform/failing_disk.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -158,6 +165,68 @@ TEST_F(TextFileTest, ABlockFollowsEverythingWrittenBeforeIt) {
         ASSERT_EQ(close_text(late), 0);
         ASSERT_EQ(close_text(early), 0);
         EXPECT_EQ(get("ANSWERS"), std::string("old\r\n").append(one).append(two));
+    }
+}
+
+std::string block_of(std::initializer_list<std::string_view> lines) {
+    std::string block;
+    for (std::string_view line : lines) add_text_line(block, line);
+    return block;
+}
+
+// A block the disk does not take whole is taken out again under the lock: the file ends as
+// before, so the next block follows the last whole one. A disk that only refuses to grow
+// takes the old bytes back over the mark; one that refuses every write leaves the text
+// whole and ends it where the mark was. A short write is failure 101 (DOS reports none);
+// a write that DOS fails outright gives its error. The host's reason names the file.
+TEST_F(TextFileTest, ABlockTheDiskDoesNotTakeWholeIsTakenOutAgain) {
+    enum class Disk { Grows, Refuses };
+    struct DiskCase {
+        const char* what;
+        Disk disk;
+        std::size_t room;  // bytes the disk takes of the block
+        int error;         // a refusing disk's error
+        std::uint16_t result;
+    };
+    const DiskCase disks[] = {
+        {"a short write", Disk::Grows, 40, 0, io_result::DiskWriteError},
+        {"no room at all", Disk::Grows, 0, 0, io_result::DiskWriteError},
+        {"a short write, then no space", Disk::Refuses, 40, ENOSPC, io_result::DiskWriteError},
+        {"no space", Disk::Refuses, 0, ENOSPC, io_result::DiskWriteError},
+        {"a short write, then a broken disk", Disk::Refuses, 40, EIO, io_result::DiskWriteError},
+        {"a broken disk", Disk::Refuses, 0, EIO, pc::dos_error::WriteFault},
+    };
+    const std::string text = block_of({"old 1", "old 2"});
+    const std::string block = block_of({std::string(40, 'q'), std::string(40, 'a')});
+    const std::string next = block_of({"next 1", "next 2"});
+    for (const std::string& end : {std::string(), std::string("\x1a"), std::string(10, '\x1a')}) {
+        for (const DiskCase& c : disks) {
+            SCOPED_TRACE(std::string(c.what) +
+                         ", Ctrl-Z bytes at the end: " + std::to_string(end.size()));
+            put("ANSWERS", text + end);
+            TextFile f;
+            append_to(f, "ANSWERS");
+            {
+                std::optional<FileSizeLimit> grows;
+                std::optional<FailingDisk> refuses;
+                if (c.disk == Disk::Grows) grows.emplace(text.size() + end.size() + c.room);
+                if (c.disk == Disk::Refuses) refuses.emplace(c.room, c.error);
+                EXPECT_EQ(write_text_block(f, block), c.result);
+            }
+            const bool mark_back = c.disk == Disk::Grows;
+            EXPECT_EQ(get("ANSWERS"), text + (mark_back ? end : ""));
+            EXPECT_EQ(pc::last_host_call_name(), "ANSWERS");
+            if (c.error != 0) {
+                EXPECT_NE(pc::host_failure("ANSWERS").find(std::strerror(c.error)),
+                          std::string::npos);
+            }
+            ASSERT_EQ(close_text(f), 0);
+
+            append_to(f, "ANSWERS");
+            ASSERT_EQ(write_text_block(f, next), 0);
+            ASSERT_EQ(close_text(f), 0);
+            EXPECT_EQ(get("ANSWERS"), text + next);
+        }
     }
 }
 
