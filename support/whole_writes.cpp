@@ -10,11 +10,6 @@ namespace {
 constexpr std::int32_t TickMs = 55;
 constexpr std::int32_t LockWaitMs = 15000;  // as long as five tries of an open
 
-std::uint32_t file_end(std::int16_t handle) {
-    handle_seek(handle, 0, 0, 2);
-    return handle_position();
-}
-
 // A write of nothing sets the file's end where the handle stands.
 void cut_at(std::int16_t handle, std::uint32_t length) {
     handle_seek_to(handle, length);
@@ -46,7 +41,7 @@ void lock_for_writing(std::int16_t handle) {
 
 bool handle_write_whole(std::int16_t handle, std::uint32_t offset, const void* bytes,
                         std::uint16_t count) {
-    const std::uint32_t old_end = file_end(handle);
+    const std::uint32_t old_end = handle_seek_end(handle);
     std::vector<std::uint8_t> old(count);
     handle_seek_to(handle, offset);
     std::int32_t kept = handle_read(handle, old.data(), count);
@@ -66,7 +61,7 @@ void write_file_whole(std::string_view name, const void* bytes, std::uint16_t co
         if (last_dos_error() == pc::dos_error::FileNotFound) create_whole(name, bytes, count);
         return;
     }
-    if (handle_write_whole(handle, 0, bytes, count) && file_end(handle) > count) {
+    if (handle_write_whole(handle, 0, bytes, count) && handle_seek_end(handle) > count) {
         cut_at(handle, count);
     }
     handle_close(handle);
