@@ -3,6 +3,7 @@
 ByteImage<pcbsys::Size> PcboardSys;
 ByteImage<userrec::Size> UserRecord;
 PcboardDatSettings PcboardDat;
+bool CallerLogTrusted = true;
 
 char RunMode = '-';
 bool NoPause = false;
@@ -45,6 +46,7 @@ void init_shared_session_state() {
         free_saved_text(*text);
     for (SavedText& macro : PcboardDat.SysopMacros) free_saved_text(macro);
     PcboardDat = {};
+    CallerLogTrusted = true;
     RunMode = '-';
     NoPause = false;
     LocalLogin = false;

@@ -179,7 +179,7 @@ class Failure:
     error that ends it (exit 99)."""
     report: str | None = None   # the operation a DOS error line names on the console
     fatal: str | None = None    # a pattern of the error's text: $door.err, console, caller log
-    logged: bool = True         # a fatal error reaches the caller log (once its name is known)
+    logged: bool = True         # a fatal error reaches the caller log (once it is borne out)
     kept: tuple = ()            # files that keep their old bytes while the call goes on
     written: tuple = ()         # files that have their new bytes though the call ends
     line_lost: bool = False     # the caller-log line being written is dropped
@@ -239,8 +239,11 @@ USES = {
                         write=written_whole("PCBOARD.SYS"))),
     "PCBOARD.DAT": (Use(read=fatal("Error: Error reading USER record", report="READ",
                                    logged=False)),),
-    "REGDOOR.CFG": (Use(read=runtime_error(30, report="READ")),),
-    "USERS": (Use(read=fatal("Error: Error reading USER record", report="READ")),
+    # The caller log is not written before the caller's record has been read: the first
+    # line of REGDOOR.CFG is read before it.
+    "REGDOOR.CFG": (Use(read=runtime_error(30, report="READ", logged=False)),
+                    Use(read=runtime_error(30, report="READ"))),
+    "USERS": (Use(read=fatal("Error: Error reading USER record", report="READ", logged=False)),
               Use(write=written_whole("USERS"))),
     "TVNREGIS.DAT": (Use(read=runtime_error(30), close=runtime_error(29)),),
     "VELCOLOR": (Use(),), "PRE": (Use(),), "POST": (Use(),), "VELDUMP": (Use(),),

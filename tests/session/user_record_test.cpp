@@ -2,44 +2,95 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/session/board_files.h"
+#include <filesystem>
+#include <fstream>
+
+#include "tests/session/session_board.h"
 
 namespace {
 
-const std::vector<UserImage> ThreeUsers = {sample_user(1), sample_user(2), sample_user(3)};
+constexpr const char* Unreadable = " Error: Error reading USER record\r\n";
 
-TEST(UserRecord, ReadsTheNumberedRecordWhole) {
-    BoardFiles board(ThreeUsers);
+class UserRecordFile : public SessionBoard {
+  protected:
+    std::string error_text() const {
+        const std::string errors = file_text("$door.err");
+        return errors.substr(errors.find("\r\n") + 2);  // after the header
+    }
+};
+
+TEST_F(UserRecordFile, ReadsTheNumberedRecordWhole) {
+    write_file("USERS", users_bytes({sample_user(1), sample_user(2), sample_user(3)}));
     UserImage read;
-    load_user_record(read, 3);
+    load_user_record(read, 3, "USER 3");
     EXPECT_EQ(read.bytes, sample_user(3).bytes);
-    load_user_record(read, 1);
+    load_user_record(read, 1, std::nullopt);
     EXPECT_EQ(read.bytes, sample_user(1).bytes);
 }
 
-TEST(UserRecord, WritesInPlaceAndLeavesTheOthers) {
-    BoardFiles board(ThreeUsers);
+TEST_F(UserRecordFile, WritesInPlaceAndLeavesTheOthers) {
+    write_file("USERS", users_bytes({sample_user(1), sample_user(2), sample_user(3)}));
     UserImage changed = sample_user(2);
     changed.set_u8(userrec::SecurityLevel, 50);
     save_user_record(changed, 2);
-    EXPECT_EQ(board.users(), users_bytes({sample_user(1), changed, sample_user(3)}));
+    EXPECT_EQ(file_text("USERS"), users_bytes({sample_user(1), changed, sample_user(3)}));
 }
 
-TEST(UserRecord, RecordsOutsideTheFileRangeAreNeverWritten) {
-    BoardFiles board(ThreeUsers);
+TEST_F(UserRecordFile, RecordsOutsideTheFileRangeAreNeverWritten) {
+    const std::string three = users_bytes({sample_user(1), sample_user(2), sample_user(3)});
+    write_file("USERS", three);
     for (std::uint16_t number : {0, 8000, 8001, 65535}) save_user_record(sample_user(9), number);
-    EXPECT_EQ(board.users(), users_bytes(ThreeUsers));
+    EXPECT_EQ(file_text("USERS"), three);
     // 7999 is the last record PCBoard can have: written, the file grows to hold it.
     save_user_record(sample_user(9), 7999);
-    EXPECT_EQ(board.users().size(), 7999u * userrec::Size);
-    EXPECT_EQ(board.users().substr(7998u * userrec::Size), users_bytes({sample_user(9)}));
+    EXPECT_EQ(file_text("USERS").size(), 7999u * userrec::Size);
+    EXPECT_EQ(file_text("USERS").substr(7998u * userrec::Size), users_bytes({sample_user(9)}));
 }
 
-TEST(UserRecord, AMissingFileAtExitIsPassedOverAndNotCreated) {
-    BoardFiles board(ThreeUsers);
-    std::filesystem::remove(board.dir.host("USERS"));
+TEST_F(UserRecordFile, AMissingFileAtExitIsPassedOverAndNotCreated) {
+    std::filesystem::remove(path("USERS"));
     save_user_record(sample_user(1), 1);
-    EXPECT_FALSE(std::filesystem::exists(board.dir.host("USERS")));
+    EXPECT_FALSE(std::filesystem::exists(path("USERS")));
+}
+
+// A PCBOARD.DAT read a line off names another file as USERS: one that is not whole
+// records, or a record that is not the caller's, is not taken for the caller's.
+TEST_F(UserRecordFile, OnlyTheCallersRecordOfAFileOfWholeRecordsIsTaken) {
+    struct Case {
+        const char* what;
+        std::string users;
+        std::optional<std::string_view> owner;
+        bool taken;
+    };
+    const std::string two = users_bytes({sample_user(1), sample_user(2)});
+    const Case cases[] = {
+        {"the caller's", two, "USER 2", true},
+        {"letters in another case", two, "User 2", true},
+        {"blanks after the name", two, "USER 2                   ", true},
+        {"another caller's", two, "USER 1", false},
+        {"a blank before the name", two, " USER 2", false},
+        {"a name that goes on", two, "USER 20", false},
+        {"a local login takes any name", two, std::nullopt, true},
+        {"a byte past the records", two + "x", "USER 2", false},
+        {"a local login wants whole records too", two + "x", std::nullopt, false},
+        {"a record short of its end", two.substr(0, 799), std::nullopt, false},
+        {"no record 2", two.substr(0, 400), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path("$door.err"));
+        write_file("USERS", c.users);
+        UserImage read;
+        const std::optional<std::string_view> owner = c.owner;
+        const int code = exit_code_of([&read, owner] { load_user_record(read, 2, owner); });
+        EXPECT_EQ(code, c.taken ? -1 : 99);
+        if (c.taken) {
+            EXPECT_EQ(read.bytes, sample_user(2).bytes);
+        } else {
+            EXPECT_EQ(error_text(), Unreadable);
+        }
+        EXPECT_EQ(file_text("USERS"), c.users);
+    }
 }
 
 }  // namespace
