@@ -7,7 +7,7 @@
 // file as it was. Otherwise the image is the record's bytes, the session level is its own
 // or its expired level, and the file written back holds the same bytes everywhere but
 // where the layout says the door writes: the registration's fields, and the last
-// conference when the conference is 40 or more. Records 8000 and above are never written.
+// conference when the conference is 40 or more.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,7 +25,6 @@ namespace {
 using board_scratch::check;
 
 constexpr std::size_t HeaderSize = 3;
-constexpr std::uint32_t HighestWritten = 7999;
 constexpr std::string_view CallersName = "SAMPLE ONE";  // as PCBOARD.SYS names the caller
 constexpr int FatalExit = 99;
 constexpr std::uint8_t ConferenceLimit = 40;
@@ -139,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(board_scratch::open_handles() == handles);
     check(PcboardSys.u8(pcbsys::Conference) == (conference >= ConferenceLimit ? 0 : conference));
     std::string expected = users;
-    if (number <= HighestWritten) expected.replace(start, userrec::Size, record);
+    expected.replace(start, userrec::Size, record);
     check(board_scratch::get("USERS") == expected);
     return 0;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint16_t HighestRecord = 7999;
-
 using Name = LString<userrec::UserName.size>;
 
 std::string_view users_path() {
@@ -72,7 +70,7 @@ void load_user_record(UserRecordImage& buffer, std::uint16_t number,
 }
 
 void save_user_record(const UserRecordImage& buffer, std::uint16_t number) {
-    if (number == 0 || number > HighestRecord) return;
+    if (number == 0) return;
     std::int16_t handle = open_users();
     if (handle == -1) return;
     // In place, as other nodes write their callers' records meanwhile; a write the disk

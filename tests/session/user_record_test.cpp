@@ -13,6 +13,24 @@ constexpr const char* Unreadable = " Error: Error reading USER record\r\n";
 
 class UserRecordFile : public SessionBoard {
   protected:
+    // Record number of a USERS file of count records, all zero bytes but that one, which
+    // is sample_user(number); the rest of the file costs nothing on the disk.
+    void sparse_users(std::uint32_t count, std::uint16_t number) {
+        write_file("USERS", "");
+        std::filesystem::resize_file(path("USERS"), std::uintmax_t{count} * userrec::Size);
+        std::fstream file(path("USERS"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::streamoff{number - 1} * userrec::Size);
+        const UserImage record = sample_user(number);
+        file.write(reinterpret_cast<const char*>(record.bytes.data()), userrec::Size);
+    }
+    // The bytes of record number of USERS.
+    std::string record(std::uint32_t number) const {
+        std::ifstream file(path("USERS"), std::ios::binary);
+        file.seekg(std::streamoff{number - 1} * userrec::Size);
+        std::string bytes(userrec::Size, '?');
+        file.read(bytes.data(), userrec::Size);
+        return bytes;
+    }
     std::string error_text() const {
         const std::string errors = file_text("$door.err");
         return errors.substr(errors.find("\r\n") + 2);  // after the header
@@ -36,15 +54,31 @@ TEST_F(UserRecordFile, WritesInPlaceAndLeavesTheOthers) {
     EXPECT_EQ(file_text("USERS"), users_bytes({sample_user(1), changed, sample_user(3)}));
 }
 
-TEST_F(UserRecordFile, RecordsOutsideTheFileRangeAreNeverWritten) {
-    const std::string three = users_bytes({sample_user(1), sample_user(2), sample_user(3)});
-    write_file("USERS", three);
-    for (std::uint16_t number : {0, 8000, 8001, 65535}) save_user_record(sample_user(9), number);
-    EXPECT_EQ(file_text("USERS"), three);
-    // 7999 is the last record PCBoard can have: written, the file grows to hold it.
-    save_user_record(sample_user(9), 7999);
-    EXPECT_EQ(file_text("USERS").size(), 7999u * userrec::Size);
-    EXPECT_EQ(file_text("USERS").substr(7998u * userrec::Size), users_bytes({sample_user(9)}));
+// The record numbers of a board past PCBoard's first 7999 users, reached with 32-bit offsets.
+TEST_F(UserRecordFile, TheRecordsOfABigBoardAreReadAndWrittenBack) {
+    for (std::uint16_t number : {7999, 8000, 40000}) {
+        SCOPED_TRACE(number);
+        sparse_users(40000, number);
+        UserImage read;
+        load_user_record(read, number, "USER " + std::to_string(number));
+        EXPECT_EQ(read.bytes, sample_user(number).bytes);
+        read.set_u8(userrec::SecurityLevel, 80);  // the upgrade
+        save_user_record(read, number);
+        EXPECT_EQ(std::filesystem::file_size(path("USERS")), 40000u * userrec::Size);
+        EXPECT_EQ(record(number - 1), std::string(userrec::Size, '\0'));
+        EXPECT_EQ(record(number), users_bytes({read}));
+        if (number < 40000) {
+            EXPECT_EQ(record(number + 1), std::string(userrec::Size, '\0'));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("$door.err")));
+}
+
+TEST_F(UserRecordFile, RecordZeroIsNeverWritten) {
+    const std::string users = users_bytes({sample_user(1), sample_user(2)});
+    write_file("USERS", users);
+    save_user_record(sample_user(9), 0);
+    EXPECT_EQ(file_text("USERS"), users);
 }
 
 TEST_F(UserRecordFile, AMissingFileAtExitIsPassedOverAndNotCreated) {
