@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/host_failure.h"
+#include "platform/host_log.h"
 #include "services/fatal_error.h"
 #include "support/dos_file_calls.h"
+#include "support/number_text.h"
 #include "support/text_utils.h"
 #include "support/whole_writes.h"
 
@@ -46,6 +48,22 @@ bool same_name(std::string_view a, std::string_view b) {
                  file + ": record " + std::to_string(number) + " " + why);
 }
 
+// Said where a sysop looks, as the caller was told the upgrade was recorded.
+void report_lost_record(std::uint16_t number) {
+    LString<255> text = "USERS record ";
+    text += word_to_text(number);
+    text += " not written back: ";
+    text += users_path();
+    const std::string detail = host_failure_detail();
+    pc::host_log(pc::HostLogLevel::Error, text, detail);
+    if (!detail.empty()) {
+        text += " (";
+        text += detail;
+        text += ")";
+    }
+    note_error(text);
+}
+
 }  // namespace
 
 void load_user_record(UserRecordImage& buffer, std::uint16_t number,
@@ -72,10 +90,15 @@ void load_user_record(UserRecordImage& buffer, std::uint16_t number,
 void save_user_record(const UserRecordImage& buffer, std::uint16_t number) {
     if (number == 0) return;
     std::int16_t handle = open_users();
-    if (handle == -1) return;
+    if (handle == -1) {
+        report_lost_record(number);
+        return;
+    }
     // In place, as other nodes write their callers' records meanwhile; a write the disk
     // does not take whole gives the record its old bytes back.
-    handle_write_whole(handle, std::uint32_t{record_index(number)} * userrec::Size,
-                       buffer.bytes.data(), userrec::Size);
+    const bool written =
+        handle_write_whole(handle, std::uint32_t{record_index(number)} * userrec::Size,
+                           buffer.bytes.data(), userrec::Size);
     handle_close(handle);
+    if (!written) report_lost_record(number);
 }

@@ -14,5 +14,6 @@ using UserRecordImage = ByteImage<userrec::Size>;
 // read a line off names another file as USERS, and this is where that shows.
 void load_user_record(UserRecordImage& buffer, std::uint16_t number,
                       std::optional<std::string_view> owner);
-// Record 0 is never written; failures are reported and passed over.
+// Record 0 is never written. A failure is reported by the DOS file calls and passed over,
+// and the lost record is told to the host and entered in "$door.err".
 void save_user_record(const UserRecordImage& buffer, std::uint16_t number);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/platform/file_size_limit.h"
 #include "tests/session/session_board.h"
 
 namespace {
@@ -81,12 +82,6 @@ TEST_F(UserRecordFile, RecordZeroIsNeverWritten) {
     EXPECT_EQ(file_text("USERS"), users);
 }
 
-TEST_F(UserRecordFile, AMissingFileAtExitIsPassedOverAndNotCreated) {
-    std::filesystem::remove(path("USERS"));
-    save_user_record(sample_user(1), 1);
-    EXPECT_FALSE(std::filesystem::exists(path("USERS")));
-}
-
 // A PCBOARD.DAT read a line off names another file as USERS: one that is not whole
 // records, or a record that is not the caller's, is not taken for the caller's.
 TEST_F(UserRecordFile, OnlyTheCallersRecordOfAFileOfWholeRecordsIsTaken) {
@@ -124,6 +119,42 @@ TEST_F(UserRecordFile, OnlyTheCallersRecordOfAFileOfWholeRecordsIsTaken) {
             EXPECT_EQ(error_text(), Unreadable);
         }
         EXPECT_EQ(file_text("USERS"), c.users);
+    }
+}
+
+// The caller was told the answers were recorded: a record the disk does not take is said
+// in "$door.err", and the file keeps its old bytes.
+TEST_F(UserRecordFile, ARecordNotWrittenBackIsEnteredInTheErrorFile) {
+    const std::string users = users_bytes({sample_user(1), sample_user(2)});
+    const std::string file = path("USERS").string();
+    struct Case {
+        const char* what;
+        bool exists;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a disk that takes part and then is full", true, file + ": File too large"},
+        {"a file gone", false, file + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path("$door.err"));
+        if (c.exists) {
+            write_file("USERS", users);
+        } else {
+            std::filesystem::remove(path("USERS"));
+        }
+        UserImage changed = sample_user(2);
+        changed.set_u8(userrec::SecurityLevel, 80);
+        {
+            const FileSizeLimit disk(users.size() + userrec::Size / 2);
+            save_user_record(changed, 3);
+        }
+        EXPECT_EQ(error_text(), " USERS record 3 not written back: USERS (" + c.reason + ")\r\n");
+        EXPECT_EQ(std::filesystem::exists(path("USERS")), c.exists);
+        if (c.exists) {
+            EXPECT_EQ(file_text("USERS"), users);
+        }
     }
 }
 
