@@ -1,12 +1,13 @@
 // A USERS record as the door reads it at start-up and writes it back at exit. The input is
 // the caller's record number as PCBOARD.SYS gives it (2 bytes, little-endian), a byte of
 // the session (bit 0: subscription mode; bit 1: the caller registers; bits 2-7: the
-// conference), then the USERS file. A record that the file does not hold whole ends the
-// door with the fatal error and leaves the file as it was. Otherwise the image is the
-// record's bytes, the session level is its own or its expired level, and the file written
-// back holds the same bytes everywhere but where the layout says the door writes: the
-// registration's fields, and the last conference when the conference is 40 or more.
-// Records 8000 and above are never written.
+// conference), then the USERS file. A file that is not whole records, a record that the
+// file does not hold, or one whose name is not the caller's of PCBOARD.SYS (trailing
+// blanks and the case of letters aside) ends the door with the fatal error and leaves the
+// file as it was. Otherwise the image is the record's bytes, the session level is its own
+// or its expired level, and the file written back holds the same bytes everywhere but
+// where the layout says the door writes: the registration's fields, and the last
+// conference when the conference is 40 or more.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ namespace {
 using board_scratch::check;
 
 constexpr std::size_t HeaderSize = 3;
-constexpr std::uint32_t HighestWritten = 7999;
+constexpr std::string_view CallersName = "SAMPLE ONE";  // as PCBOARD.SYS names the caller
 constexpr int FatalExit = 99;
 constexpr std::uint8_t ConferenceLimit = 40;
 
@@ -71,6 +72,16 @@ void registered(std::string& record) {
     put_at(record, userrec::TotalUploadBytes, bytes_of(TotalCredit));
 }
 
+// The record's name field, from the layout: its first 25 bytes, the trailing ones of code
+// 32 or less left out, in upper case.
+std::string record_name(std::string_view record) {
+    std::string name(record.substr(0, 25));
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.pop_back();
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return name;
+}
+
 std::string image_bytes() {
     return {UserRecord.bytes.begin(), UserRecord.bytes.end()};
 }
@@ -96,14 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PcboardDat.SubscriptionMode = (session & 1) != 0;
     const auto conference = static_cast<std::uint8_t>(session >> 2);
     PcboardSys.set_u16(pcbsys::UserRecordNumber, number);
-    PcboardSys.set_text(pcbsys::FullName, "SAMPLE ONE");
+    PcboardSys.set_text(pcbsys::FullName, CallersName);
     PcboardSys.set_u8(pcbsys::Conference, conference);
 
     const auto ended = board_scratch::exit_code_of(load_caller);
     check(board_scratch::open_handles() == handles);
     // Record 0 is record 65535 of 16-bit arithmetic, far beyond any file here.
     const std::size_t start = std::size_t{static_cast<std::uint16_t>(number - 1)} * userrec::Size;
-    if (number == 0 || start + userrec::Size > users.size()) {
+    if (number == 0 || users.size() % userrec::Size != 0 || start + userrec::Size > users.size() ||
+        record_name(std::string_view(users).substr(start)) != CallersName) {
         check(ended == FatalExit);
         check(board_scratch::get("USERS") == users);
         return 0;
@@ -114,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t level = UserRecord.u8(userrec::SecurityLevel);
     check(EffectiveLevel == level ||
           (PcboardDat.SubscriptionMode && EffectiveLevel == UserRecord.u8(userrec::ExpiredLevel)));
-    check(CallerName == "SAMPLE ONE");
+    check(CallerName == CallersName);
 
     if (session & 2) {
         register_caller();
@@ -126,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(board_scratch::open_handles() == handles);
     check(PcboardSys.u8(pcbsys::Conference) == (conference >= ConferenceLimit ? 0 : conference));
     std::string expected = users;
-    if (number <= HighestWritten) expected.replace(start, userrec::Size, record);
+    expected.replace(start, userrec::Size, record);
     check(board_scratch::get("USERS") == expected);
     return 0;
 }

@@ -48,6 +48,10 @@ const std::string& last_host_call_name() {
     return last.dos_name;
 }
 
+const std::string& last_host_call_path() {
+    return last.path;
+}
+
 std::string runtime_error_detail(std::uint16_t number, std::string_view dos_name) {
     constexpr std::uint16_t FirstOwnFault = 200;
     if (number >= FirstOwnFault || dos_name.empty()) return {};

@@ -28,8 +28,10 @@ class LookOnly {
 // the name led to no host path ("drive Q: is not mapped: set PC_DRIVE_Q"). Empty when that
 // call went well, or another name has been resolved since.
 std::string host_failure(std::string_view dos_name);
-// The name of the last call, whatever became of it.
+// The name of the last call, whatever became of it, and the host path it led to (empty
+// where it led to none).
 const std::string& last_host_call_name();
+const std::string& last_host_call_path();
 // What a run-time error needs said beside its number: below 200 (DOS error codes and I/O
 // results) the file of the last call, "NAME" or "NAME: PATH: REASON"; from 200 on it is a
 // fault of the program's own, with no file behind it (empty).

@@ -18,6 +18,8 @@ constexpr std::size_t PrintMax = 128;
 }  // namespace
 
 void write_log_line(std::string_view text) {
+    // Printed or written, the line would go where an unproven PCBOARD.DAT says.
+    if (!CallerLogTrusted) return;
     LString<255> line = LString<128>(text);
     expand_macros(line);
     if (PcboardSys.text(pcbsys::Printer)[0] == '-') {

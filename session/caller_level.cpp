@@ -1,5 +1,8 @@
 #include "session/caller_level.h"
 
+#include <optional>
+#include <string_view>
+
 #include "services/macro_codes.h"
 #include "session/user_dates.h"
 #include "session/user_record.h"
@@ -23,7 +26,13 @@ bool subscription_expired() {
 }  // namespace
 
 void load_caller() {
-    load_user_record(UserRecord, caller_record_number());
+    // A local login has no PCBOARD.SYS to name the caller.
+    std::optional<std::string_view> owner;
+    if (!LocalLogin) owner = PcboardSys.text(pcbsys::FullName);
+    load_user_record(UserRecord, caller_record_number(), owner);
+    // The record is the caller's, so PCBOARD.DAT, which named USERS, was read line for
+    // line: the caller log's name from it is sound too.
+    CallerLogTrusted = true;
     EffectiveLevel =
         UserRecord.u8(subscription_expired() ? userrec::ExpiredLevel : userrec::SecurityLevel);
     if (!LocalLogin) {

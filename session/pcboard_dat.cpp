@@ -19,6 +19,9 @@ void read_pcboard_dat() {
     };
     dos_getmem(reader.buffer, DatBufferSize);
     reader.size = DatBufferSize;
+    // Until the caller's record bears the file out (load_caller), the log's name is
+    // not trusted.
+    CallerLogTrusted = false;
     DatExtras extras = read_dat_settings(reader);
     handle_close(handle);
     dos_freemem(reader.buffer);

@@ -75,18 +75,6 @@ void wait_ticks_ms(std::uint32_t wanted) {
     } while (now <= start + wanted && now >= start);
 }
 
-// What the host said of the failure: of the named file, or of the file of the handle the
-// call was made on, which need not be the name last given.
-std::string host_detail() {
-    std::string detail = pc::host_failure(CurrentName.view());
-    const std::string& other = pc::last_host_call_name();
-    if (detail.empty() && other != CurrentName.view()) {
-        if (const std::string failure = pc::host_failure(other); !failure.empty())
-            detail = other + ": " + failure;
-    }
-    return detail;
-}
-
 }  // namespace
 
 const LString<64>& current_file_name() {
@@ -99,6 +87,16 @@ std::uint16_t last_dos_error() {
     return Last.error;
 }
 
+std::string host_failure_detail() {
+    std::string detail = pc::host_failure(CurrentName.view());
+    const std::string& other = pc::last_host_call_name();
+    if (detail.empty() && other != CurrentName.view()) {
+        if (const std::string failure = pc::host_failure(other); !failure.empty())
+            detail = other + ": " + failure;
+    }
+    return detail;
+}
+
 void report_dos_error(std::string_view operation) {
     if (!Last.failed) return;
     std::string line = " DOS error [";
@@ -109,7 +107,7 @@ void report_dos_error(std::string_view operation) {
     line += operation;
     line += "]";
     write_standard_line(line);
-    pc::host_log(pc::HostLogLevel::Warning, line, host_detail());
+    pc::host_log(pc::HostLogLevel::Warning, line, host_failure_detail());
     Last.result = 0xFFFF;
 }
 
@@ -203,9 +201,13 @@ std::uint32_t handle_position() {
     return static_cast<std::uint32_t>(Last.high) << 16 | Last.result;
 }
 
-void handle_seek_text_end(std::int16_t handle) {
+std::uint32_t handle_seek_end(std::int16_t handle) {
     handle_seek(handle, 0, 0, 2);
-    const std::uint32_t end = handle_position();
+    return handle_position();
+}
+
+void handle_seek_text_end(std::int16_t handle) {
+    const std::uint32_t end = handle_seek_end(handle);
     std::int64_t p = static_cast<std::int64_t>(end) - 1;
     if (p < 0) return;  // empty file: already at its end
     // The whole 32-bit position: a 24-bit cut would send files past 16 MiB back to the start.

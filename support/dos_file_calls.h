@@ -1,6 +1,7 @@
 #pragma once
 // DOS file calls with one uniform error report and -1 as the failure result.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/lstring.h"
@@ -37,6 +38,8 @@ void handle_seek(std::int16_t handle, std::uint16_t offset_high, std::uint16_t o
                  std::uint8_t method);
 // handle_seek from the start to a 32-bit position.
 void handle_seek_to(std::int16_t handle, std::uint32_t position);
+// handle_seek to the end of the file: its length.
+std::uint32_t handle_seek_end(std::int16_t handle);
 void handle_seek_record(std::int16_t handle, std::uint16_t record, std::uint16_t record_size,
                         std::uint8_t method);
 std::uint32_t handle_position();
@@ -46,6 +49,10 @@ void file_delete(std::string_view name);
 bool file_exists(std::string_view name);
 // Writes " DOS error [..] on file [..] during [operation]" when the last call failed.
 void report_dos_error(std::string_view operation);
+// What the host said of the last failure, for the host's log: "PATH: REASON" of the name
+// last given, or "NAME: PATH: REASON" of the file of the handle the call was made on, which
+// need not be that one; empty when the host said nothing.
+std::string host_failure_detail();
 
 // The DOS error code of the last failed call of this layer (0 after a success).
 std::uint16_t last_dos_error();

@@ -4,6 +4,7 @@ ByteImage<pcbsys::Size> PcboardSys;
 ExtendedPart PcboardSysExtended;
 ByteImage<userrec::Size> UserRecord;
 PcboardDatSettings PcboardDat;
+bool CallerLogTrusted = true;
 
 char RunMode = '-';
 bool NoPause = false;
@@ -47,6 +48,7 @@ void init_shared_session_state() {
         free_saved_text(*text);
     for (SavedText& macro : PcboardDat.SysopMacros) free_saved_text(macro);
     PcboardDat = {};
+    CallerLogTrusted = true;
     RunMode = '-';
     NoPause = false;
     LocalLogin = false;

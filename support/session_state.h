@@ -110,6 +110,11 @@ struct PcboardDatSettings {
     LString<7> EventTime;
 };
 extern PcboardDatSettings PcboardDat;
+// Whether the caller log may be written (owned by the caller log). A "#" line where the
+// reader passes comments over shifts every later line of PCBOARD.DAT, the log's name with
+// them: from the reading of the file until the caller's USERS record bears it out, the
+// name may be any file of the board.
+extern bool CallerLogTrusted;
 
 // Start-up and command line.
 extern char RunMode;  // '-' unless the third word sets it; 'K' in a local login

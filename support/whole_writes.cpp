@@ -8,11 +8,6 @@ namespace {
 constexpr std::int32_t TickMs = 55;
 constexpr std::int32_t LockWaitMs = 15000;  // as long as five tries of an open
 
-std::uint32_t file_end(std::int16_t handle) {
-    handle_seek(handle, 0, 0, 2);
-    return handle_position();
-}
-
 void create_whole(std::string_view name, const void* bytes, std::uint16_t count) {
     std::int16_t handle = handle_create_unnamed(name);
     if (handle == -1) return;
@@ -30,7 +25,7 @@ void write_over(std::string_view name, const void* bytes, std::uint16_t count, b
         if (last_dos_error() == pc::dos_error::FileNotFound) create_whole(name, bytes, count);
         return;
     }
-    if (handle_write_whole(handle, 0, bytes, count) && cut && file_end(handle) > count) {
+    if (handle_write_whole(handle, 0, bytes, count) && cut && handle_seek_end(handle) > count) {
         cut_file_at(handle, count);
     }
     handle_close(handle);
@@ -49,7 +44,7 @@ void lock_for_writing(std::int16_t handle) {
 }
 
 OldBytes keep_old_bytes(std::int16_t handle, std::uint32_t offset, std::uint16_t count) {
-    OldBytes old{offset, file_end(handle), std::vector<std::uint8_t>(count)};
+    OldBytes old{offset, handle_seek_end(handle), std::vector<std::uint8_t>(count)};
     handle_seek_to(handle, offset);
     const std::int32_t kept = handle_read(handle, old.bytes.data(), count);
     old.bytes.resize(kept > 0 ? static_cast<std::size_t>(kept) : 0);

@@ -194,7 +194,8 @@ class Failure:
     error that ends it (exit 99)."""
     report: str | None = None   # the operation a DOS error line names on the console
     fatal: str | None = None    # a pattern of the error's text: $door.err, console, caller log
-    logged: bool = True         # a fatal error reaches the caller log (once its name is known)
+    logged: bool = True         # a fatal error reaches the caller log (once it is borne out)
+    noted: str | None = None    # a pattern of the text $door.err holds while the call goes on
     kept: tuple = ()            # files that keep their old bytes while the call goes on
     written: tuple = ()         # files that have their new bytes though the call ends
     line_lost: bool = False     # the caller-log line being written is dropped
@@ -218,11 +219,19 @@ def runtime_error(number, **more):
     return Failure(fatal=rf"Runtime error: {number} PC=[0-9A-F]{{4}}:[0-9A-F]{{4}}", **more)
 
 
-def written_whole(name):
+def written_whole(name, lost=lambda reason: None):
     """The write-back of USERS or PCBOARD.SYS: a full disk or a broken one leaves the old
-    bytes (only a broken one is a DOS error); half a write is followed by the rest."""
-    return {"ENOSPC": Failure(kept=(name,)), "EIO": Failure(report="WRITE", kept=(name,)),
+    bytes (only a broken one is a DOS error), and lost(the host's reason) is the note of
+    it; half a write is followed by the rest."""
+    return {"ENOSPC": Failure(kept=(name,), noted=lost("No space left on device")),
+            "EIO": Failure(report="WRITE", kept=(name,), noted=lost("Input/output error")),
             "short": GOES_ON}
+
+
+def lost_record(reason):
+    """The note of the caller's record not written back."""
+    return (re.escape("USERS record 1 not written back: D:\\PCB\\USERS (") + r"/\S+/PCB/USERS: "
+            + re.escape(reason) + r"\)")
 
 
 @dataclass(frozen=True)
@@ -257,9 +266,12 @@ USES = {
                         write=written_whole("PCBOARD.SYS"))),
     "PCBOARD.DAT": (Use(read=fatal("Error: Error reading USER record", report="READ",
                                    logged=False)),),
-    "REGDOOR.CFG": (Use(read=runtime_error(30, report="READ")),),
-    "USERS": (Use(read=fatal("Error: Error reading USER record", report="READ")),
-              Use(write=written_whole("USERS"))),
+    # The caller log is not written before the caller's record has been read: the first
+    # line of REGDOOR.CFG is read before it.
+    "REGDOOR.CFG": (Use(read=runtime_error(30, report="READ", logged=False)),
+                    Use(read=runtime_error(30, report="READ"))),
+    "USERS": (Use(read=fatal("Error: Error reading USER record", report="READ", logged=False)),
+              Use(write=written_whole("USERS", lost_record))),
     "TVNREGIS.DAT": (Use(read=runtime_error(30), close=runtime_error(29)),),
     "VELCOLOR": (Use(),), "PRE": (Use(),), "POST": (Use(),), "VELDUMP": (Use(),),
     "NODES.DAT": (Use(),),
@@ -427,9 +439,10 @@ class DoorCallFailures(FileStates):
         self.fail(f"the caller log: {log!r}")
 
     def check_error_file(self, result, failure):
-        """Two lines for a fatal error, none else."""
+        """Two lines for a fatal error or a lost write-back, none else."""
         errors = result.after.get("DOOR/$door.err")
-        if failure.fatal is None:
+        entered = failure.fatal or failure.noted
+        if entered is None:
             self.assertIsNone(errors)
             return
         if failure.disk_full is not None:
@@ -438,7 +451,7 @@ class DoorCallFailures(FileStates):
         self.assertIsNotNone(errors)
         header, text, rest = errors.split(b"\r\n")
         self.assertRegex(header, ERROR_HEADER)
-        self.assertRegex(text, b"^ " + failure.fatal.encode() + b"$")
+        self.assertRegex(text, b"^ " + entered.encode() + b"$")
         self.assertEqual(rest, b"")
 
     def test_every_call_of_a_door_call_failing_leaves_whole_files_and_is_told(self):

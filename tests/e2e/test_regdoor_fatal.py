@@ -3,8 +3,7 @@ nothing written back."""
 
 import unittest
 
-from regdoor_harness import (CRLF, START_DATE, START_TIME, DoorRun, event_line, make_board,
-                             needs_door)
+from regdoor_harness import CRLF, START_DATE, START_TIME, DoorRun, make_board, needs_door
 
 PAUSE_PROMPT = "(15 second delay) Press (Enter):"
 
@@ -42,7 +41,9 @@ class FatalErrors(unittest.TestCase):
         text = "Error: Error reading USER record"
         self.assertIn(text, screen)
         self.error_file(board, text)
-        self.assertEqual(board.caller_log.read_bytes(), event_line(text))
+        # The caller log is named by PCBOARD.DAT, as USERS is: not written to until the
+        # caller's record bears the file out.
+        self.assertFalse(board.caller_log.exists())
 
     def test_one_word_command_line(self):
         board = make_board(self)

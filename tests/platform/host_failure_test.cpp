@@ -48,6 +48,7 @@ TEST_F(HostFailure, OnlyTheLastCallsNameAndOnlyAFailureHaveOne) {
     EXPECT_EQ(pc::host_failure("D:\\ABSENT.DAT"), "") << "another name came since";
     EXPECT_EQ(pc::host_failure("D:\\FILE.DAT"), "") << "that call went well";
     EXPECT_EQ(pc::last_host_call_name(), "D:\\FILE.DAT");
+    EXPECT_EQ(pc::last_host_call_path(), dir.at("Board/FILE.DAT"));
 }
 
 TEST_F(HostFailure, AFailedWriteOnAHandleNamesItsOwnFile) {

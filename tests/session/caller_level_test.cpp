@@ -6,11 +6,13 @@
 
 #include "tests/platform/clock_fixture.h"
 #include "tests/session/board_files.h"
+#include "tests/session/session_board.h"
 
 namespace {
 
 UserImage subscriber(const char* expires) {
     UserImage record = sample_user(2);
+    record.set_text(userrec::UserName, "SAMPLE ONE");
     record.set_u8(userrec::SecurityLevel, 50);
     record.set_u8(userrec::ExpiredLevel, 10);
     record.set_text(userrec::ExpirationDate, expires);
@@ -85,6 +87,24 @@ TEST_F(CallerLevel, ConferencesBeyondTheRecordGoBackToZeroAtExit) {
         written.set_u8(userrec::LastConference, c.kept);
         EXPECT_EQ(board->users(), users_bytes({sample_user(1), written})) << int(c.conference);
     }
+}
+
+// The caller log's name comes from PCBOARD.DAT, as USERS's does: nothing goes to it until
+// the record read is the caller's.
+using CallerLog = SessionBoard;
+
+TEST_F(CallerLog, IsWrittenOnlyOnceTheRecordIsTheCallers) {
+    CallerLogTrusted = false;  // as the reading of PCBOARD.DAT leaves it
+    PcboardSys.set_text(pcbsys::FullName, "SAMPLE TWO");
+    EXPECT_EQ(exit_code_of(load_caller), 99);  // record 2 is USER 2's
+    EXPECT_FALSE(std::filesystem::exists(path("CALLER")));
+    EXPECT_NE(file_text("$door.err").find(" Error: Error reading USER record\r\n"),
+              std::string::npos);
+
+    PcboardSys.set_text(pcbsys::FullName, "user 2");
+    EXPECT_EQ(exit_code_of(load_caller), -1);
+    log_event("Taken", false);
+    EXPECT_EQ(file_text("CALLER"), log_line("      Taken"));
 }
 
 }  // namespace

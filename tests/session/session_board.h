@@ -42,7 +42,8 @@ class SessionBoard : public ServicesTest {
         CallerName = "SAMPLE ONE";
     }
     // The exit code the body ends the program with; -1 when it returns.
-    static int exit_code_of(void (*body)()) {
+    template <typename Body>
+    static int exit_code_of(Body body) {
         try {
             body();
         } catch (const pc::ProgramExit& end) {
