@@ -237,9 +237,11 @@ def lost_record(reason):
 @dataclass(frozen=True)
 class Use:
     """One opening of a file and its calls until it is closed: what each of them failing
-    comes to (write: by fault)."""
+    comes to (write: by fault; later_read: a read after the first that the program makes
+    on its own, where a later read is not just the rest of the first)."""
     open: Failure = RETRIED
     read: Failure = READ_REPORTED
+    later_read: Failure | None = None
     write: dict = field(default_factory=lambda: SILENT)
     close: Failure = GOES_ON
     ftruncate: Failure = GOES_ON
@@ -261,7 +263,9 @@ COPY_LOST = Failure(event="copy lost")
 # Files by name: their uses in the order the call opens them (the last one for any later
 # opening).
 USES = {
-    "PCBOARD.SYS": (Use(read=Failure(report="READ", no_call=True)),
+    # The 128 bytes, then what a longer file holds past them, which a failed read leaves in
+    # the file: the call goes on.
+    "PCBOARD.SYS": (Use(read=Failure(report="READ", no_call=True), later_read=READ_REPORTED),
                     Use(open=Failure(report="CREAT", kept=("PCBOARD.SYS",)),
                         write=written_whole("PCBOARD.SYS"))),
     "PCBOARD.DAT": (Use(read=fatal("Error: Error reading USER record", report="READ",
@@ -310,7 +314,9 @@ def full_disk(logged, n):
     lines = writes_to(logged[:n - 1], "CALLER")
     if "ANSWERS.TXT" in later:
         return runtime_error(101, names=ANSWERS_PATH, disk_full=lines)
-    return Failure(kept=tuple(later & {"USERS", "PCBOARD.SYS"}), disk_full=lines)
+    # A record not written back is noted, in an error file the full disk leaves empty.
+    noted = lost_record(REASONS["full"]) if "USERS" in later else None
+    return Failure(kept=tuple(later & {"USERS", "PCBOARD.SYS"}), disk_full=lines, noted=noted)
 
 
 def door_failure(logged, n, do):
@@ -325,6 +331,8 @@ def door_failure(logged, n, do):
     else:
         uses = USES[name]
         use = uses[max(1, min(len(opens), len(uses))) - 1]
+    if call == "read" and use.later_read is not None and not first_read(logged, n):
+        return use.later_read
     failure = getattr(use, "open" if call == "create" else call)
     return failure[do] if isinstance(failure, dict) else failure
 
