@@ -9,6 +9,7 @@
 #include "support_fixture.h"
 #include "tests/platform/clock_fixture.h"
 #include "tests/platform/file_holder.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -126,10 +127,12 @@ TEST(DosFileCalls, SeekRecordUsesTheWholeProduct) {
 }
 
 TEST(DosFileCalls, ShortWriteOnAFullDiskIsNotReported) {
+    ScratchDir dir;
     CapturedConsole console;
-    std::int16_t h = handle_open("C:/dev/full", 1);
+    std::int16_t h = create_with(dir, "full.dat", "");
     ASSERT_NE(h, -1);
     char bytes[100] = {};
+    const FileSizeLimit full_disk(40);
     handle_write(h, bytes, sizeof bytes);
     EXPECT_TRUE(short_write());
     EXPECT_EQ(console.text, "");
