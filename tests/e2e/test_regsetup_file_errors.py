@@ -5,7 +5,7 @@ import os
 import stat
 import unittest
 
-from fault_harness import SHIM, fault_env
+from fault_harness import SHIM, setup_env
 from regsetup_session import Regsetup, accept_levels_keys, accept_questions_keys, at
 
 
@@ -29,11 +29,12 @@ class FileErrors(unittest.TestCase):
 
     @unittest.skipUnless(SHIM.exists(), "the fault shim is missing")
     def test_a_failed_write_at_the_save_is_error_101(self):
-        # The disk is full at the save: the load works, the new file's write (the second
-        # call that changes a file of the directory) cannot, and the old file stays.
+        # The disk is full at the save: the load works, the new file's write (the third
+        # change in the directory: a close, the new file made, its write) cannot, and the
+        # old file stays.
         old = bytes(19570)
         with Regsetup(old, start=False) as s:
-            s.env.update(fault_env([f"{s.dir.resolve()}/"], "", at=2, do="ENOSPC"))
+            s.env.update(setup_env(s.dir.resolve(), "", at=3, do="ENOSPC", calls="changes"))
             s.start()
             s.wait_row(18, at(26, "Current Level is set at 0"))
             s.type(accept_levels_keys() + "yy" + accept_questions_keys() + "n")
