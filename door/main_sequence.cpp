@@ -40,6 +40,8 @@ void init_load_time_state() {
     init_local_screen();
     screen_init();
     TaskerKind = 3;
+    WaitChecks = nullptr;
+    init_dos_file_calls();
     init_session_state();
     init_serial_port();
     init_output_path();

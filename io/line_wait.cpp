@@ -22,6 +22,14 @@ std::int32_t since(std::int32_t start, std::int32_t now, std::int32_t day) {
     return now >= start ? now - start : now + day - start;  // midnight passed
 }
 
+void check_call(std::int32_t started_s) {
+    Hooks.check_time_exceeded();
+    if (pc::host_stop_pending() != pc::HostStop::None || !com_carrier()) Hooks.check_carrier();
+    const std::int16_t limit = keyboard_time_out_seconds();
+    const std::int32_t waited = since(started_s, seconds_since_midnight(), MsPerDay / 1000);
+    if (!CallOver && limit > 0 && waited >= limit) Hooks.keyboard_time_expired();
+}
+
 }  // namespace
 
 std::int16_t keyboard_time_out_seconds() {
@@ -47,7 +55,7 @@ bool line_given_up() {
 bool LineWait::go_on(bool progress) {
     if (line_given_up()) return false;
     yield_time_slice();
-    if (outermost_) check_call();
+    if (outermost_) check_call(started_s_);
     const std::int32_t now = millis_since_midnight();
     // The line's time to take the rest runs from its last progress or the call's end.
     if (progress || (CallOver && !saw_call_over_)) progress_ms_ = now;
@@ -57,12 +65,13 @@ bool LineWait::go_on(bool progress) {
     return false;
 }
 
-void LineWait::check_call() {
-    Hooks.check_time_exceeded();
-    if (pc::host_stop_pending() != pc::HostStop::None || !com_carrier()) Hooks.check_carrier();
-    const std::int16_t limit = keyboard_time_out_seconds();
-    const std::int32_t waited = since(started_s_, seconds_since_midnight(), MsPerDay / 1000);
-    if (!CallOver && limit > 0 && waited >= limit) Hooks.keyboard_time_expired();
+void check_call_while_waiting(std::int32_t started_s) {
+    if (Depth != 0) return;
+    ++Depth;  // as a line wait: the checks' own output waits as an inner one
+    struct Leave {
+        ~Leave() { --Depth; }
+    } leave;
+    check_call(started_s);
 }
 
 void init_line_waits() {

@@ -22,13 +22,17 @@ class LineWait {
     bool go_on(bool progress);
 
   private:
-    void check_call();
-
     bool outermost_;  // only the outermost wait runs the checks; the others are their output
     std::int32_t started_s_;
     std::int32_t progress_ms_;
     bool saw_call_over_;
 };
+
+// The checks of a line wait, for a wait elsewhere (a refused open's tries, WaitChecks in
+// support/timing.h): the time limit, the carrier with the host's request to end the call,
+// the keyboard time-out counted from started_s. Only when no other wait is checking, since
+// a check's own output may wait again.
+void check_call_while_waiting(std::int32_t started_s);
 
 // The call is over and the line took nothing for a while: output has nowhere to go.
 bool line_given_up();

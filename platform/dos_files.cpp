@@ -39,7 +39,10 @@ DosResult refused_with(int host_error, std::uint16_t code) {
 
 // Opens a host file and takes its place in the sharing table. A writer's descriptor can
 // read too where the host allows, since the sharing record needs a readable one; a handle
-// that is to read as well is refused when the host will not let it.
+// that is to read as well is refused when the host will not let it. Only a regular file
+// is opened: the status says so beforehand, since opening anything else can block or act
+// on a device; the open does not block, and the descriptor is checked again, in case the
+// path changed meanwhile.
 DosResult open_host_file(std::string_view name, const std::string& path, bool reads, bool writes,
                          std::uint8_t share, bool create) {
     if (!handle_free()) {
@@ -48,7 +51,7 @@ DosResult open_host_file(std::string_view name, const std::string& path, bool re
     }
     struct stat info {};
     const bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return refused_with(EISDIR, dos_error::AccessDenied);
+    if (exists && refused_not_regular(info)) return dos_failure(dos_error::AccessDenied);
     const bool read_only = exists && host_read_only(path, info);
     if (writes && read_only) {
         note_host_reason("read-only");
@@ -56,16 +59,17 @@ DosResult open_host_file(std::string_view name, const std::string& path, bool re
     }
     if (!exists && !create) return refused_with(ENOENT, dos_error::FileNotFound);
 
-    const int common = O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
+    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
     int fd = open(path.c_str(), common | (writes ? O_RDWR : O_RDONLY), 0666);
     if (fd < 0 && writes && !reads && errno == EACCES) {
         fd = open(path.c_str(), common | O_WRONLY, 0666);
     }
     if (fd < 0) return dos_failure(dos_error_from_errno(errno));
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || refused_not_regular(info)) {
         close(fd);
-        return refused_with(EISDIR, dos_error::AccessDenied);
+        return dos_failure(dos_error::AccessDenied);
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!take_share_place(fd, {reads, writes, share, read_only})) {
         close(fd);
         note_host_reason("in use by another program, whose sharing mode refuses this open");

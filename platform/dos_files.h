@@ -5,7 +5,10 @@
 // named by PC_DRIVE_X (drive C is the host root when PC_DRIVE_C is unset; another unmapped
 // drive fails with error 3), every component is matched case-insensitively against the
 // host directory (an exact match wins; a new file takes the name as given), "NUL" is the
-// null device and "CON" the console. Handles 0 to 2 are the console.
+// null device and "CON" the console. Any other name that reaches something on the host
+// other than a regular file (a directory, a FIFO, a device, through a link or not) is
+// refused with error 5 by every call that opens, creates or replaces a file. Handles 0 to 2
+// are the console.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -73,7 +73,8 @@ std::uint16_t put_in_place(HandleEntry& entry, bool replace) {
     const std::string& target = entry.commit_path;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
-        if (!replace || S_ISDIR(old.st_mode) || host_read_only(target, old))
+        // Never over a directory, a device or a FIFO that took the name meanwhile.
+        if (!replace || refused_not_regular(old) || host_read_only(target, old))
             return dos_error::AccessDenied;
         fchmod(entry.fd, old.st_mode & 07777);
         if (fchown(entry.fd, old.st_uid, old.st_gid) != 0) {
@@ -120,7 +121,7 @@ DosResult dos_create_unnamed(std::string_view name) {
         }
     }
     const std::string& target = entry.commit_path;
-    if (stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (stat(target.c_str(), &info) == 0 && refused_not_regular(info))
         return dos_failure(dos_error::AccessDenied);
     entry.fd = open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (entry.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {

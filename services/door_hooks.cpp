@@ -1,6 +1,7 @@
 #include "services/door_hooks.h"
 
 #include "io/hooks.h"
+#include "io/line_wait.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/macro_codes.h"
@@ -8,6 +9,7 @@
 #include "services/status_line.h"
 #include "services/sysop_keys.h"
 #include "services/time_limits.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -32,4 +34,8 @@ void install_door_hooks() {
     Hooks.keyboard_time_expired = keyboard_time_expired;
     Hooks.expand_macros = expand_macros;
     Hooks.print_text = print_text;
+}
+
+void install_wait_checks() {
+    WaitChecks = check_call_while_waiting;
 }

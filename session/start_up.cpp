@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
+#include "services/door_hooks.h"
 #include "services/fatal_error.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"
@@ -78,6 +79,7 @@ void start_session() {
     com_open();
     await_caller();
     check_carrier();
+    install_wait_checks();
     status_line_init();
     build_exit_names();
     if (env_switch_on("VELDEBUG")) open_capture();

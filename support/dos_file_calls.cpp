@@ -1,14 +1,17 @@
 #include "support/dos_file_calls.h"
 
+#include <map>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/host_failure.h"
 #include "platform/host_log.h"
+#include "support/date_time.h"
 #include "support/number_text.h"
 #include "support/standard_output.h"
 #include "support/text_utils.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ struct LastCall {
 };
 LastCall Last;
 bool ShortWrite = false;
+// Names whose opens failed every try, with the error of the last: a file polled or logged
+// to again and again would hold the call up for the tries each time.
+std::map<std::string, std::uint16_t, std::less<>> GaveUp;
 
 void keep(const pc::DosResult& r) {
     Last.failed = r.failed;
@@ -67,12 +73,26 @@ LString<20> error_text(std::uint16_t code) {
 }
 
 // Polls the BIOS tick count; the count restarts at midnight, which ends the wait early.
-void wait_ticks_ms(std::uint32_t wanted) {
+// The call is checked on every poll, as in any wait.
+void wait_ticks_ms(std::uint32_t wanted, std::int32_t started_s) {
     std::uint32_t start = pc::bios_ticks() * MsPerTick;
     std::uint32_t now;
     do {
+        if (WaitChecks != nullptr) WaitChecks(started_s);
         now = pc::bios_ticks() * MsPerTick;
     } while (now <= start + wanted && now >= start);
+}
+
+// The wait after a failed try, its keyboard time-out counted from the open's first wait.
+// The checks may make file calls of their own meanwhile (a line in the caller log): the
+// open keeps its name and result.
+void wait_after_try(std::int32_t& first_wait_s) {
+    const LString<64> name = CurrentName;
+    const LastCall last = Last;
+    if (WaitChecks != nullptr && first_wait_s < 0) first_wait_s = seconds_since_midnight();
+    wait_ticks_ms(OpenRetryMs, first_wait_s);
+    CurrentName = name;
+    Last = last;
 }
 
 }  // namespace
@@ -85,6 +105,9 @@ bool short_write() {
 }
 std::uint16_t last_dos_error() {
     return Last.error;
+}
+void init_dos_file_calls() {
+    GaveUp.clear();
 }
 
 std::string host_failure_detail() {
@@ -112,16 +135,25 @@ void report_dos_error(std::string_view operation) {
 }
 
 std::int16_t handle_open(std::string_view name, std::uint8_t access, std::uint8_t share) {
+    std::int32_t first_wait_s = -1;
     for (int attempt = 1; attempt <= OpenTries; ++attempt) {
+        const std::string_view dos_name = take_name(name);
+        // Also after a wait, when an open that its checks made gave up on the same name.
+        if (const auto failed = GaveUp.find(dos_name); failed != GaveUp.end()) {
+            keep({true, failed->second, 0, 0});
+            Last.result = 0xFFFF;
+            return -1;
+        }
         std::uint8_t mode = access;
         // Sharing modes came with DOS 3; deny-none lets the other nodes keep the file open.
         if ((pc::dos_version() & 0xFF) >= 3) mode = static_cast<std::uint8_t>(mode + share);
-        keep(pc::dos_open(take_name(name), mode));
+        keep(pc::dos_open(dos_name, mode));
         if (!Last.failed) return static_cast<std::int16_t>(Last.result);
         if (Last.error == pc::dos_error::FileNotFound) return -1;  // optional files are normal
         report_dos_error("OPEN");
-        wait_ticks_ms(OpenRetryMs);
+        wait_after_try(first_wait_s);
     }
+    GaveUp.emplace(CurrentName.view(), Last.error);
     return -1;
 }
 

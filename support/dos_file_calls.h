@@ -13,7 +13,9 @@ const LString<64>& current_file_name();
 bool short_write();
 
 // Access 0 read, 1 write, 2 both; shared with other programs as the share mode says (DOS
-// 3 and later), deny-none unless told.
+// 3 and later), deny-none unless told. A refused open is tried five times, 3 seconds
+// apart, each failure reported, the call checked meanwhile (WaitChecks, support/timing.h);
+// a name that failed every try fails at once and silently for the rest of the run.
 std::int16_t handle_open(std::string_view name, std::uint8_t access,
                          std::uint8_t share = pc::open_mode::DenyNone);
 std::int16_t handle_create(std::string_view name);
@@ -56,3 +58,6 @@ std::string host_failure_detail();
 
 // The DOS error code of the last failed call of this layer (0 after a success).
 std::uint16_t last_dos_error();
+
+// Forgets the names given up on: a new run tries them again.
+void init_dos_file_calls();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/date_time.h"
 #include "tests/io/serial_fixture.h"
 
 namespace {
@@ -99,6 +100,34 @@ TEST_F(LineWaitTest, ACheckThatSendsToAStuckLineStillReturns) {
     com_drain();
     EXPECT_EQ(Up.time_expired, 1);
     EXPECT_TRUE(CallOver);
+    com_close();
+}
+
+// A wait of the floors below (a refused open's tries) checks the call as a line wait does,
+// and only when no other wait is checking: a wait inside the checks, and their own output
+// to a line that takes nothing, check nothing more.
+TEST_F(LineWaitTest, AWaitElsewhereChecksTheCallOnlyWhenNoOtherWaitIs) {
+    pc::set_clock_source(running_clock);
+    PcboardDat.KeyboardTimeout = 1;
+    static int time_checks = 0;
+    time_checks = 0;
+    Hooks.check_time_exceeded = [] {
+        ++time_checks;
+        check_call_while_waiting(0);
+        send_all(Long);
+    };
+    pc::MemoryLine& line = open_on(1, true);
+    line.allow(0);
+    line.set_carrier(false);
+    check_call_while_waiting(seconds_since_midnight() - 60);
+    EXPECT_EQ(time_checks, 1);
+    EXPECT_EQ(Up.carrier_checks, 1);
+    EXPECT_EQ(Up.time_expired, 1) << "a minute since the wait began";
+    check_call_while_waiting(seconds_since_midnight());
+    EXPECT_EQ(time_checks, 2);
+    EXPECT_EQ(Up.time_expired, 1);
+    Hooks.check_time_exceeded = [] {};
+    line.allow(std::nullopt);
     com_close();
 }
 

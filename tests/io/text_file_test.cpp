@@ -308,9 +308,10 @@ TEST_F(TextFileTest, FailuresGiveTheirNumbers) {
 
 TEST_F(TextFileTest, AFullDiskIsAFailedWriteNotASuccess) {
     TextFile f;
-    assign_text(f, "C:/dev/full");
+    assign_text(f, "FULL.TXT");
     ASSERT_EQ(append_text(f), 0);
     ASSERT_EQ(write_text(f, "short"), 0);  // still in the buffer
+    const FileSizeLimit full_disk(0);
     EXPECT_NE(close_text(f), 0);
 }
 

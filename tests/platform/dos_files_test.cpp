@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
 #include <vector>
 
+#include "platform/host_failure.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/host_dir.h"
 #include "tests/platform/scoped_env.h"
 
@@ -171,11 +175,78 @@ TEST_F(DosFiles, WritingNothingSetsTheEndOfFileAtThePosition) {
 }
 
 TEST_F(DosFiles, AFullDiskGivesAShortCountAndNoError) {
-    ScopedEnv dev("PC_DRIVE_D", "/dev");
-    const std::uint16_t handle = open_ok("D:\\full", Write);
+    const std::uint16_t handle = open_ok("board\\text.dat", Write);
+    pc::dos_seek(handle, 2, 0);
+    const FileSizeLimit full_disk(300);
     const pc::DosResult put = pc::dos_write(handle, "0123456789", 10);
     EXPECT_FALSE(put.failed);
     EXPECT_EQ(put.ax, 0);
+}
+
+// A name may reach what is no file: a FIFO blocks whoever opens it, a device reads
+// without end. Every call that opens or makes a file refuses them with error 5, saying
+// why, and leaves them and the directory as they were.
+TEST_F(DosFiles, AnythingButARegularFileIsRefused) {
+    const ScopedEnv dev("PC_DRIVE_Z", "/dev");
+    ASSERT_EQ(mkfifo(dir.at("Board/FIFO").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/null", dir.at("Board/NULL.LNK").c_str()), 0);
+    const auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.at("Board")))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = entries();
+    const struct {
+        const char* name;
+        std::string failure;
+    } targets[] = {
+        {"board\\fifo", dir.at("Board/FIFO") + ": not a regular file: a FIFO"},
+        {"z:\\zero", "/dev/zero: not a regular file: a character device"},
+        {"board\\null.lnk", dir.at("Board/NULL.LNK") + ": not a regular file: a character device"},
+        {"board", dir.at("Board") + ": Is a directory"},
+    };
+    using Call = pc::DosResult (*)(std::string_view);
+    const struct {
+        const char* what;
+        Call call;
+    } calls[] = {
+        {"open to read", [](std::string_view n) { return pc::dos_open(n, Read); }},
+        {"open to write", [](std::string_view n) { return pc::dos_open(n, Write | DenyNone); }},
+        {"open to read and write", [](std::string_view n) { return pc::dos_open(n, ReadWrite); }},
+        {"create", [](std::string_view n) { return pc::dos_create(n, 0); }},
+        {"open or create",
+         [](std::string_view n) { return pc::dos_open_or_create(n, ReadWrite | DenyNone); }},
+        {"create unnamed", [](std::string_view n) { return pc::dos_create_unnamed(n); }},
+    };
+    for (const auto& target : targets) {
+        for (const auto& c : calls) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << target.name);
+            const pc::DosResult result = c.call(target.name);
+            EXPECT_TRUE(result.failed);
+            EXPECT_EQ(result.ax, err::AccessDenied);
+            EXPECT_EQ(pc::host_failure(target.name), target.failure);
+        }
+    }
+    EXPECT_EQ(entries(), before);
+    struct stat info {};
+    EXPECT_TRUE(lstat(dir.at("Board/FIFO").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.at("Board/NULL.LNK")), "/dev/null");
+    EXPECT_TRUE(stat("/dev/null", &info) == 0 && S_ISCHR(info.st_mode));
+}
+
+// A FIFO that takes the name while the new file is written is not replaced by it.
+TEST_F(DosFiles, ANewFileIsNeverPutInPlaceOfAFifo) {
+    const pc::DosResult made = pc::dos_create_unnamed("board\\new.dat");
+    ASSERT_FALSE(made.failed);
+    EXPECT_EQ(pc::dos_write(made.ax, "new", 3).ax, 3);
+    ASSERT_EQ(mkfifo(dir.at("Board/new.dat").c_str(), 0666), 0);
+    EXPECT_EQ(pc::dos_commit_unnamed(made.ax, true).ax, err::AccessDenied);
+    EXPECT_EQ(pc::host_failure("board\\new.dat"),
+              dir.at("Board/new.dat") + ": not a regular file: a FIFO");
+    struct stat info {};
+    EXPECT_TRUE(lstat(dir.at("Board/new.dat").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at("Board")), {}), 3);
 }
 
 TEST_F(DosFiles, RenameMovesAndMayChangeOnlyTheCase) {

@@ -1,14 +1,20 @@
 #include "support/dos_file_calls.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
+#include "support/timing.h"
 #include "support_fixture.h"
 #include "tests/platform/clock_fixture.h"
 #include "tests/platform/file_holder.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -125,11 +131,99 @@ TEST(DosFileCalls, SeekRecordUsesTheWholeProduct) {
     handle_close(h);
 }
 
-TEST(DosFileCalls, ShortWriteOnAFullDiskIsNotReported) {
+// Something that is no file (a FIFO) is refused with error 5 on every try.
+std::string refused_name(const ScratchDir& dir) {
+    mkfifo(dir.host("nodes").c_str(), 0666);
+    return dir.dos("nodes");
+}
+
+std::string reports(const std::string& name, int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += " DOS error [ACCESS DENIED] on file [" + name + "] during [OPEN]\r\n";
+    return lines;
+}
+
+// A file polled again and again is given up on after its tries: a later open fails at
+// once, without a report, with the same error, until a new run.
+TEST(DosFileCalls, AnOpenThatFailedEveryTryIsNotTriedAgain) {
+    init_dos_file_calls();
+    ScratchDir dir;
+    const std::string nodes = refused_name(dir);
+    SteppingClock pc_clock(2026, 1, 5, 12, 0, 0, 0, milliseconds(50));
     CapturedConsole console;
-    std::int16_t h = handle_open("C:/dev/full", 1);
+    EXPECT_EQ(handle_open(nodes, 0), -1);
+    EXPECT_EQ(console.text, reports(nodes, 5));
+
+    EXPECT_EQ(handle_open(dir.dos("absent"), 0), -1);  // another name, another error
+    const auto before = pc_clock.now();
+    EXPECT_EQ(handle_open(nodes, 2), -1);
+    EXPECT_EQ(pc_clock.now(), before) << "no wait";
+    EXPECT_EQ(console.text, reports(nodes, 5)) << "no report";
+    EXPECT_EQ(last_dos_error(), pc::dos_error::AccessDenied);
+    EXPECT_EQ(current_file_name(), nodes);
+
+    init_dos_file_calls();
+    std::filesystem::remove(dir.host("nodes"));
+    dir.put("nodes", "x");
+    const std::int16_t h = handle_open(nodes, 0);
+    EXPECT_NE(h, -1);
+    handle_close(h);
+}
+
+// The waits between the tries check the call on every poll, the keyboard time-out counted
+// from the first wait. A check may use files of its own; the open keeps its name and result.
+TEST(DosFileCalls, TheCallIsCheckedDuringTheWaitsBetweenTries) {
+    init_dos_file_calls();
+    ScratchDir dir;
+    const std::string nodes = refused_name(dir);
+    SteppingClock pc_clock(2026, 1, 5, 12, 0, 0, 0, milliseconds(50));
+    static CapturedConsole* console = nullptr;
+    CapturedConsole captured;
+    console = &captured;
+    static std::string missing;
+    missing = dir.dos("absent");
+    struct Check {
+        std::int32_t started_s;
+        std::size_t reports;
+    };
+    static std::vector<Check> checks;
+    checks.clear();
+    WaitChecks = [](std::int32_t started_s) {
+        const std::string& text = console->text;
+        checks.push_back(
+            {started_s, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))});
+        EXPECT_EQ(handle_open(missing, 0), -1);
+    };
+    struct Unhook {
+        ~Unhook() {
+            WaitChecks = nullptr;
+            console = nullptr;
+        }
+    } unhook;
+
+    EXPECT_EQ(handle_open(nodes, 0), -1);
+    EXPECT_EQ(captured.text, reports(nodes, 5));
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.front().reports, 1u) << "the first check comes after the first try";
+    EXPECT_EQ(checks.back().reports, 5u) << "and the last in the wait after the fifth";
+    EXPECT_EQ(checks.front().started_s, 12 * 3600);
+    for (const Check& c : checks) EXPECT_EQ(c.started_s, checks.front().started_s);
+    EXPECT_EQ(last_dos_error(), pc::dos_error::AccessDenied);
+    EXPECT_EQ(current_file_name(), nodes);
+
+    checks.clear();
+    EXPECT_EQ(handle_open(nodes, 0), -1);
+    EXPECT_TRUE(checks.empty()) << "given up on: no wait";
+}
+
+TEST(DosFileCalls, ShortWriteOnAFullDiskIsNotReported) {
+    ScratchDir dir;
+    CapturedConsole console;
+    std::int16_t h = create_with(dir, "full.dat", "");
     ASSERT_NE(h, -1);
     char bytes[100] = {};
+    const FileSizeLimit full_disk(40);
     handle_write(h, bytes, sizeof bytes);
     EXPECT_TRUE(short_write());
     EXPECT_EQ(console.text, "");
