@@ -102,9 +102,9 @@ class LostWriteBack(unittest.TestCase):
         return board, users, code, host_lines
 
     def hold(self, path):
-        """Another program of the PC holds the file open, sharing it with none (drive C: is
-        the host's root)."""
-        holder = subprocess.Popen([str(HOLD_FILE), f"C:{path}", hex(DENY_ALL)],
+        """Another program of the PC holds the file open, sharing it with none (named in its
+        own directory: the host's path is no DOS name)."""
+        holder = subprocess.Popen([str(HOLD_FILE), path.name, hex(DENY_ALL)], cwd=path.parent,
                                   stdout=subprocess.PIPE, text=True)
         self.addCleanup(holder.communicate)
         self.addCleanup(holder.kill)
