@@ -20,14 +20,14 @@ class UserRecordFile : public SessionBoard {
         write_file("USERS", "");
         std::filesystem::resize_file(path("USERS"), std::uintmax_t{count} * userrec::Size);
         std::fstream file(path("USERS"), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(std::streamoff{number - 1} * userrec::Size);
+        file.seekp(static_cast<std::streamoff>((number - 1) * userrec::Size));
         const UserImage record = sample_user(number);
         file.write(reinterpret_cast<const char*>(record.bytes.data()), userrec::Size);
     }
     // The bytes of record number of USERS.
     std::string record(std::uint32_t number) const {
         std::ifstream file(path("USERS"), std::ios::binary);
-        file.seekg(std::streamoff{number - 1} * userrec::Size);
+        file.seekg(static_cast<std::streamoff>((number - 1) * userrec::Size));
         std::string bytes(userrec::Size, '?');
         file.read(bytes.data(), userrec::Size);
         return bytes;
