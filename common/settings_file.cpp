@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/crt.h"
-#include "platform/dos_files.h"
-#include "platform/program.h"
+#include "platform/console/crt.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/program.h"
 
 namespace {
 

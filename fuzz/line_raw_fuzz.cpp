@@ -23,10 +23,10 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/serial_port.h"
-#include "platform/cpu.h"
-#include "platform/pic.h"
-#include "platform/stream_line.h"
-#include "platform/uart.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/stream_line.h"
+#include "platform/serial/uart.h"
 #include "support/session_state.h"
 
 namespace {

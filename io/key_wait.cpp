@@ -5,7 +5,7 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 #include "support/date_time.h"
 #include "support/session_state.h"
 #include "support/timing.h"

@@ -10,7 +10,7 @@
 #include "io/line_input.h"
 #include "io/local_screen.h"
 #include "io/serial_port.h"
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 #include "support/session_state.h"
 
 LString<255> CurrentLine;

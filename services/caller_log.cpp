@@ -5,7 +5,7 @@
 #include "io/colour_codes.h"
 #include "io/output_path.h"
 #include "io/text_file.h"
-#include "platform/printer.h"
+#include "platform/machine/printer.h"
 #include "services/macro_codes.h"
 #include "support/session_state.h"
 #include "support/text_utils.h"

@@ -3,7 +3,7 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 #include "services/caller_log.h"
 #include "services/fatal_error.h"
 #include "services/reentry_guard.h"

@@ -5,7 +5,7 @@
 
 #include "io/local_screen.h"
 #include "io/output_path.h"
-#include "platform/bios_video.h"
+#include "platform/console/bios_video.h"
 #include "services/carrier_watch.h"
 #include "services/door_version.h"
 #include "services/macro_codes.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "services/fatal_error.h"
 #include "session/pcboard_sys.h"
 #include "session/start_up.h"

@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
-#include "platform/host_log.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_log.h"
+#include "platform/machine/clock.h"
 #include "support/date_time.h"
 #include "support/number_text.h"
 #include "support/standard_output.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/lstring.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 // The name most recently given to a name-taking call (after the name rule); reports show it.
 const LString<64>& current_file_name();

@@ -1,7 +1,7 @@
 #include "support/timing.h"
 
-#include "platform/host_signals.h"
-#include "platform/multitasker.h"
+#include "platform/host/host_signals.h"
+#include "platform/machine/multitasker.h"
 #include "support/date_time.h"
 
 std::uint8_t TaskerKind = 3;

@@ -1,13 +1,13 @@
-#include "platform/ansi_console.h"
+#include "platform/console/ansi_console.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "platform/console_line.h"
-#include "platform/dos_files.h"
-#include "platform/host_terminal.h"
-#include "platform/screen.h"
+#include "platform/console/console_line.h"
+#include "platform/console/host_terminal.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos_files.h"
 
 namespace pc {
 namespace {

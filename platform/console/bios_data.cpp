@@ -1,4 +1,4 @@
-#include "platform/bios_data.h"
+#include "platform/console/bios_data.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "platform/bios_video.h"
+#include "platform/console/bios_video.h"
 
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 
 namespace pc {
 

@@ -1,15 +1,15 @@
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 
-#include "platform/ansi_console.h"
-#include "platform/bios_data.h"
-#include "platform/crt.h"
-#include "platform/host_terminal.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/console/ansi_console.h"
+#include "platform/console/bios_data.h"
+#include "platform/console/crt.h"
+#include "platform/console/host_terminal.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
 
 namespace pc {
 

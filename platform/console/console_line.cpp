@@ -1,6 +1,6 @@
-#include "platform/console_line.h"
+#include "platform/console/console_line.h"
 
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 
 namespace pc {
 namespace {

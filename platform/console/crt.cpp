@@ -1,15 +1,15 @@
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
-#include "platform/bios_video.h"
-#include "platform/console_line.h"
-#include "platform/host_terminal.h"
-#include "platform/keyboard.h"
-#include "platform/multitasker.h"
-#include "platform/screen.h"
+#include "platform/console/bios_video.h"
+#include "platform/console/console_line.h"
+#include "platform/console/host_terminal.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/machine/multitasker.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_terminal.h"
+#include "platform/console/host_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <fcntl.h>
@@ -21,17 +21,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/cpu.h"
-#include "platform/environment.h"
-#include "platform/host_signals.h"
-#include "platform/key_decoder.h"
-#include "platform/keyboard.h"
-#include "platform/multitasker.h"
-#include "platform/screen.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_typing.h"
-#include "platform/uart.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/console/terminal_glyphs.h"
+#include "platform/console/terminal_typing.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_signals.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/multitasker.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 namespace {

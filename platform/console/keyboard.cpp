@@ -1,8 +1,8 @@
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 
 #include <deque>
 
-#include "platform/host_terminal.h"
+#include "platform/console/host_terminal.h"
 
 namespace pc {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/terminal_glyphs.h"
+#include "platform/console/terminal_glyphs.h"
 
 #include <array>
 #include <climits>
 #include <cwchar>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace pc {
 namespace {

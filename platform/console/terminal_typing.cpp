@@ -1,4 +1,4 @@
-#include "platform/terminal_typing.h"
+#include "platform/console/terminal_typing.h"
 
 #include <langinfo.h>
 

@@ -1,10 +1,10 @@
-#include "platform/utf8_text.h"
+#include "platform/console/utf8_text.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace pc {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace pc {
 

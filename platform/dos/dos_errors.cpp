@@ -1,9 +1,9 @@
-#include "platform/dos_errors.h"
+#include "platform/dos/dos_errors.h"
 
 #include <cerrno>
 
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
 
 namespace pc {
 

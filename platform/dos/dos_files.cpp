@@ -1,5 +1,5 @@
 // DOS file handles over host file descriptors: open, create, close, read, write, seek.
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_handles.h"
-#include "platform/dos_sharing.h"
-#include "platform/host_failure.h"
-#include "platform/host_files.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_sharing.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_files.h"
 
 namespace pc {
 

@@ -1,8 +1,8 @@
-#include "platform/dos_handles.h"
+#include "platform/dos/dos_handles.h"
 
 #include <array>
 
-#include "platform/host_failure.h"
+#include "platform/host/host_failure.h"
 
 namespace pc {
 

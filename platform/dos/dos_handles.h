@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace pc {
 
@@ -38,7 +38,7 @@ void release_handle(std::uint16_t handle);
 
 DosResult dos_failure(std::uint16_t code);
 // A call on a handle is a call on its file: what the host says of it from here on is noted
-// for the file's name and host path (platform/host_failure.h), whatever name was resolved
+// for the file's name and host path (platform/host/host_failure.h), whatever name was resolved
 // last.
 void begin_handle_call(const HandleEntry& entry);
 

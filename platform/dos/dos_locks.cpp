@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/dos_handles.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_handles.h"
 
 namespace pc {
 

@@ -1,12 +1,12 @@
 // DOS memory blocks: a chain of arenas over one pool of paragraphs, taken first-fit.
-#include "platform/dos_memory.h"
+#include "platform/dos/dos_memory.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 namespace pc {
 

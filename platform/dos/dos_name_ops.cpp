@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/dos_handles.h"
-#include "platform/host_files.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/host/host_files.h"
 
 namespace pc {
 

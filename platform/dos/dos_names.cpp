@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/drive_map.h"
-#include "platform/host_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/drive_map.h"
+#include "platform/host/host_failure.h"
 
 namespace pc {
 

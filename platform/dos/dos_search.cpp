@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
-#include "platform/host_files.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_files.h"
 
 namespace pc {
 

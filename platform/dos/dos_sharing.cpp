@@ -1,4 +1,4 @@
-#include "platform/dos_sharing.h"
+#include "platform/dos/dos_sharing.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace pc {
 

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/dos_handles.h"
-#include "platform/host_files.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/host/host_files.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // Program start and end: the exit chain, exit codes and run-time errors.
-#include "platform/program.h"
+#include "platform/dos/program.h"
 
 #include <dlfcn.h>
 
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
-#include "platform/host_log.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_log.h"
 
 namespace pc {
 

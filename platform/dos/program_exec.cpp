@@ -1,4 +1,4 @@
-#include "platform/program_exec.h"
+#include "platform/dos/program_exec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/host_terminal.h"
-#include "platform/uart.h"
+#include "platform/console/host_terminal.h"
+#include "platform/dos/dos_files.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/drive_map.h"
+#include "platform/host/drive_map.h"
 
 #include <unistd.h>
 

@@ -1,14 +1,14 @@
 // DOS environment strings, current directory and drive.
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/drive_map.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/drive_map.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/host_failure.h"
+#include "platform/host/host_failure.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/host_failure.h"
+#include "platform/host/host_failure.h"
 
 namespace pc {
 

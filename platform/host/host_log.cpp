@@ -1,5 +1,5 @@
 // Standard error and syslog for the sysop on the host.
-#include "platform/host_log.h"
+#include "platform/host/host_log.h"
 
 #include <errno.h>  // program_invocation_short_name
 #include <signal.h>
@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/host_terminal.h"
-#include "platform/serial_lines.h"
+#include "platform/console/cp437.h"
+#include "platform/console/host_terminal.h"
+#include "platform/host/environment.h"
+#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

@@ -1,9 +1,9 @@
-#include "platform/host_options.h"
+#include "platform/host/host_options.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/host_log.h"
+#include "platform/host/host_log.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // Reads and writes on a line's host descriptors without ever blocking the PC.
-#include "platform/host_stream.h"
+#include "platform/host/host_stream.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 namespace pc {
 

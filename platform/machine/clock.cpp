@@ -1,12 +1,12 @@
 // The PC clock from the host's local time.
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 
 #include <time.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 namespace pc {
 

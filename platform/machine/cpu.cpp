@@ -1,12 +1,12 @@
 // Vector table, interrupt flag and interrupt windows of the PC's CPU.
-#include "platform/cpu.h"
+#include "platform/machine/cpu.h"
 
 #include <array>
 #include <vector>
 
-#include "platform/multitasker.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/machine/multitasker.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

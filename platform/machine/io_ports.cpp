@@ -1,8 +1,8 @@
 // The I/O port space: reads and writes go to the device that decodes the address; an
 // address no device decodes reads FFh, as the open bus does.
-#include "platform/cpu.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // A DoubleDOS-compatible tasker: giving up the slice sleeps until input or one tick.
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -7,10 +7,10 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/clock.h"
-#include "platform/cpu.h"
-#include "platform/host_terminal.h"
-#include "platform/uart.h"
+#include "platform/console/host_terminal.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/cpu.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

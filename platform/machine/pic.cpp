@@ -1,7 +1,7 @@
 // The 8259: mask, edge-latched requests, in-service bits and the end of interrupt.
-#include "platform/pic.h"
+#include "platform/machine/pic.h"
 
-#include "platform/cpu.h"
+#include "platform/machine/cpu.h"
 
 namespace pc {
 

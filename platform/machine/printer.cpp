@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/machine/printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 namespace pc {
 

@@ -1,13 +1,13 @@
 // Interrupt 14h: the BIOS drives the UART through its registers, as the ROM does, and waits
 // by giving up the time slice, so a waiting program uses no CPU.
-#include "platform/bios_serial.h"
+#include "platform/serial/bios_serial.h"
 
 #include <chrono>
 
-#include "platform/bios_data.h"
-#include "platform/cpu.h"
-#include "platform/multitasker.h"
-#include "platform/uart.h"
+#include "platform/console/bios_data.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/multitasker.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

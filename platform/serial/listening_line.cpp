@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "platform/multitasker.h"
-#include "platform/stream_line.h"
+#include "platform/machine/multitasker.h"
+#include "platform/serial/stream_line.h"
 
 namespace pc {
 

@@ -1,9 +1,9 @@
 // The test's own line.
-#include "platform/memory_line.h"
+#include "platform/serial/memory_line.h"
 
 #include <memory>
 
-#include "platform/uart.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

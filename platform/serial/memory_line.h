@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_lines.h"
+#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

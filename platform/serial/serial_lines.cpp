@@ -1,5 +1,5 @@
 // PC_COM1 .. PC_COM3: which line each UART has on its far side.
-#include "platform/serial_lines.h"
+#include "platform/serial/serial_lines.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/environment.h"
-#include "platform/host_log.h"
-#include "platform/stream_line.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_log.h"
+#include "platform/serial/stream_line.h"
 
 namespace pc {
 

@@ -1,9 +1,9 @@
 // COM1 to COM3: three UARTs at their addresses, their lines, and their IRQ lines to the PIC.
 #include <array>
 
-#include "platform/cpu.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/uart.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // fd:N and stdio: raw bytes both ways.
-#include "platform/stream_line.h"
+#include "platform/serial/stream_line.h"
 
 namespace pc {
 

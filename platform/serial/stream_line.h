@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_stream.h"
-#include "platform/serial_lines.h"
+#include "platform/host/host_stream.h"
+#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

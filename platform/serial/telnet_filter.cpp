@@ -1,4 +1,4 @@
-#include "platform/telnet_filter.h"
+#include "platform/serial/telnet_filter.h"
 
 #include <cstdint>
 

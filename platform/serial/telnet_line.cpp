@@ -7,8 +7,8 @@
 
 #include <span>
 
-#include "platform/stream_line.h"
-#include "platform/telnet_filter.h"
+#include "platform/serial/stream_line.h"
+#include "platform/serial/telnet_filter.h"
 
 namespace pc {
 

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 
-#include "platform/clock.h"
-#include "platform/stream_line.h"
+#include "platform/machine/clock.h"
+#include "platform/serial/stream_line.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
 // One 8250: the interrupt identification is worked out from the enabled and pending causes
 // at every read, in the chip's priority order.
-#include "platform/uart.h"
+#include "platform/serial/uart.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/serial_lines.h"
+#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

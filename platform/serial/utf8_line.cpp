@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/serial_lines.h"
-#include "platform/utf8_text.h"
+#include "platform/console/utf8_text.h"
+#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

@@ -19,15 +19,15 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/ansi_console.h"
-#include "platform/bios_data.h"
-#include "platform/clock.h"
-#include "platform/dos_files.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/ansi_console.h"
+#include "platform/console/bios_data.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/program.h"
+#include "platform/machine/clock.h"
 #include "support/session_state.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/host/scoped_env.h"
 
 // What the floors above were asked, and the clock the PC reads.
 struct Upstairs {

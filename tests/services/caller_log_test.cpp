@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include "platform/clock.h"
-#include "platform/printer.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/printer.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"
 

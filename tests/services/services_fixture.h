@@ -18,9 +18,9 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/machine/clock.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/door_hooks.h"
@@ -29,7 +29,7 @@
 #include "services/time_limits.h"
 #include "support/session_state.h"
 #include "support/timing.h"
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 class ServicesTest : public ::testing::Test {
   protected:

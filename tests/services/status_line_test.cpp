@@ -1,6 +1,6 @@
 #include "services/status_line.h"
 
-#include "platform/bios_video.h"
+#include "platform/console/bios_video.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"

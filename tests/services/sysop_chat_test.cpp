@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "platform/ansi_console.h"
-#include "platform/dos_files.h"
+#include "platform/console/ansi_console.h"
+#include "platform/dos/dos_files.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 #include "support/timing.h"
 #include "support_fixture.h"
-#include "tests/platform/clock_fixture.h"
-#include "tests/platform/file_holder.h"
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/file_holder.h"
+#include "tests/platform/dos/file_size_limit.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The ANSI console driver: bytes in, cells and cursor out.
+#include "platform/console/ansi_console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/ansi_console.h"
-#include "platform/dos_files.h"
-#include "platform/screen.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos_files.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The PC screen through BIOS video and the CRT layer: windows, wrap, scroll, keys, lines.
+#include "platform/console/crt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/bios_data.h"
-#include "platform/bios_video.h"
-#include "platform/crt.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/console/bios_data.h"
+#include "platform/console/bios_video.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
 
 namespace {
 

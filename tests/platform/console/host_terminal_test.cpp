@@ -1,6 +1,6 @@
 // The host terminal on a pseudo-terminal: the program runs in a child whose controlling
 // terminal it is, and the test reads what reaches the terminal and types on it.
-#include "platform/host_terminal.h"
+#include "platform/console/host_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/crt.h"
-#include "platform/keyboard.h"
-#include "platform/multitasker.h"
-#include "platform/screen.h"
+#include "platform/console/console.h"
+#include "platform/console/crt.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/multitasker.h"
 
 namespace {
 

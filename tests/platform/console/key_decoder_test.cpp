@@ -1,10 +1,10 @@
 // The key decoder: terminal bytes in, PC character and scan code out.
+#include "platform/console/key_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/key_decoder.h"
 
 namespace {
 

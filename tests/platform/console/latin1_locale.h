@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/host/scoped_env.h"
 
 class Latin1Locale {
   public:

@@ -1,14 +1,14 @@
 // The PC glyphs on a terminal of any character set: the ASCII look-alike of every glyph,
 // and the choice between a glyph and its look-alike that the locale makes.
-#include "platform/terminal_glyphs.h"
+#include "platform/console/terminal_glyphs.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-#include "platform/cp437.h"
-#include "tests/platform/latin1_locale.h"
+#include "platform/console/cp437.h"
+#include "tests/platform/console/latin1_locale.h"
 
 namespace {
 

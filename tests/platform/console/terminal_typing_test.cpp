@@ -1,6 +1,6 @@
 // What the sysop types, by the terminal's locale, as PC characters: one each, a character
 // split across reads whole in the second, one with no PC form refused.
-#include "platform/terminal_typing.h"
+#include "platform/console/terminal_typing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/platform/latin1_locale.h"
+#include "tests/platform/console/latin1_locale.h"
 
 namespace {
 

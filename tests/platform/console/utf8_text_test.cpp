@@ -1,4 +1,4 @@
-#include "platform/utf8_text.h"
+#include "platform/console/utf8_text.h"
 
 #include <gtest/gtest.h>
 

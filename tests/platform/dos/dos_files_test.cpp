@@ -1,5 +1,5 @@
 // DOS handle calls over host files: data, positions and the error codes DOS gives.
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/host_failure.h"
-#include "tests/platform/file_size_limit.h"
-#include "tests/platform/host_dir.h"
-#include "tests/platform/scoped_env.h"
+#include "platform/host/host_failure.h"
+#include "tests/platform/dos/file_size_limit.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

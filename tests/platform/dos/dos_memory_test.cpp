@@ -1,11 +1,11 @@
 // DOS memory blocks: first fit, coalescing, exhaustion and damaged arenas.
-#include "platform/dos_memory.h"
+#include "platform/dos/dos_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
-#include "tests/platform/capture_console.h"
-#include "tests/platform/host_dir.h"
-#include "tests/platform/scoped_env.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
+#include "tests/platform/dos/capture_console.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

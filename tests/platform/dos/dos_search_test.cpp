@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "platform/dos_files.h"
-#include "tests/platform/host_dir.h"
+#include "platform/dos/dos_files.h"
+#include "tests/platform/dos/host_dir.h"
 
 namespace {
 

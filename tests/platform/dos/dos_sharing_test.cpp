@@ -10,9 +10,9 @@
 #include <atomic>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "tests/platform/file_holder.h"
-#include "tests/platform/host_dir.h"
+#include "platform/dos/dos_files.h"
+#include "tests/platform/dos/file_holder.h"
+#include "tests/platform/dos/host_dir.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "tests/platform/host_dir.h"
-#include "tests/platform/locking_program.h"
+#include "platform/dos/dos_files.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/dos/locking_program.h"
 
 namespace {
 

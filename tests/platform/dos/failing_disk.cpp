@@ -1,4 +1,4 @@
-#include "tests/platform/failing_disk.h"
+#include "tests/platform/dos/failing_disk.h"
 
 #include <errno.h>
 #include <sys/stat.h>

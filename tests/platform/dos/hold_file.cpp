@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

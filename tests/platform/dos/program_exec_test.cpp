@@ -1,13 +1,13 @@
 // Running a program and waiting for it: host and DOS names, arguments, the handles the
 // program gets, and names that run nothing.
-#include "platform/program_exec.h"
+#include "platform/dos/program_exec.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos_files.h"
-#include "tests/platform/host_dir.h"
-#include "tests/platform/scoped_env.h"
+#include "platform/dos/dos_files.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Program end: the exit chain, exit codes and the run-time error message.
-#include "platform/program.h"
+#include "platform/dos/program.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/platform/capture_console.h"
+#include "tests/platform/dos/capture_console.h"
 
 namespace {
 

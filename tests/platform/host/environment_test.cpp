@@ -1,11 +1,11 @@
 // The environment, and the current directory seen through the drive map.
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/host_dir.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The host side of a failed DOS call, as messages to a sysop give it: the host path behind
 // the name and the host's reason, or the variable an unmapped drive needs.
-#include "platform/host_failure.h"
+#include "platform/host/host_failure.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_files.h"
-#include "tests/platform/file_size_limit.h"
-#include "tests/platform/host_dir.h"
-#include "tests/platform/scoped_env.h"
+#include "platform/dos/dos_files.h"
+#include "tests/platform/dos/file_size_limit.h"
+#include "tests/platform/dos/host_dir.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

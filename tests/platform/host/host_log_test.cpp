@@ -1,13 +1,13 @@
 // Lines for the sysop on the host: one line each on standard error, led by the program's
 // name, never on the caller's line.
-#include "platform/host_log.h"
+#include "platform/host/host_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/host/scoped_env.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // one, or the grace running out, ends it at once with what must be undone undone. Each
 // case runs in a child process of its own, since signals and their handlers are the
 // process's.
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

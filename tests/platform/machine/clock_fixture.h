@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 
 // The instant that local time shows as the given fields.
 inline std::chrono::system_clock::time_point local_instant(int year, int month, int day,

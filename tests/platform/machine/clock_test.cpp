@@ -1,11 +1,11 @@
 // The PC clock: date, time, ticks from the clock source, and polling without CPU.
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "tests/platform/clock_fixture.h"
-#include "tests/platform/cpu_time.h"
+#include "tests/platform/machine/clock_fixture.h"
+#include "tests/platform/machine/cpu_time.h"
 
 namespace {
 

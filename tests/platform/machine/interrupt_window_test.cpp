@@ -2,9 +2,9 @@
 // interrupt windows (sti, a given-up slice, a read of LSR or MSR) and never between them.
 #include <gtest/gtest.h>
 
-#include "platform/memory_line.h"
-#include "platform/multitasker.h"
-#include "tests/platform/serial_hardware.h"
+#include "platform/machine/multitasker.h"
+#include "platform/serial/memory_line.h"
+#include "tests/platform/serial/serial_hardware.h"
 
 namespace {
 

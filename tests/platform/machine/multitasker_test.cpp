@@ -1,11 +1,11 @@
 // The multitasker: it answers as DoubleDOS, and a given-up slice sleeps until input or a
 // tick.
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/cpu_time.h"
+#include "tests/platform/machine/cpu_time.h"
 
 namespace {
 

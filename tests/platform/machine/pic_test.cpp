@@ -2,7 +2,7 @@
 // flag is on and no handler is running; the end of interrupt lets the next one in.
 #include <gtest/gtest.h>
 
-#include "tests/platform/serial_hardware.h"
+#include "tests/platform/serial/serial_hardware.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Interrupt 14h: send, receive and status on the UART whose address stands in the BIOS
 // table; waits time out only when nothing can come, and a slow caller sets the pace.
+#include "platform/serial/bios_serial.h"
+
 #include <sys/wait.h>
 
-#include "platform/bios_serial.h"
-#include "platform/memory_line.h"
-#include "tests/platform/cpu_time.h"
-#include "tests/platform/line_fixture.h"
+#include "platform/serial/memory_line.h"
+#include "tests/platform/machine/cpu_time.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

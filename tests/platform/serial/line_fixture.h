@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/multitasker.h"
-#include "tests/platform/scoped_env.h"
-#include "tests/platform/serial_hardware.h"
+#include "platform/machine/multitasker.h"
+#include "tests/platform/host/scoped_env.h"
+#include "tests/platform/serial/serial_hardware.h"
 
 class LineFixture : public SerialHardware {
   protected:

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "platform/multitasker.h"
-#include "tests/platform/line_fixture.h"
+#include "platform/machine/multitasker.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/bios_data.h"
-#include "platform/cpu.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/console/bios_data.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/uart.h"
 
 class SerialHardware : public ::testing::Test {
   protected:

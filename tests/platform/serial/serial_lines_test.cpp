@@ -3,8 +3,8 @@
 // in without a word.
 #include <fcntl.h>
 
-#include "tests/platform/capture_console.h"
-#include "tests/platform/line_fixture.h"
+#include "tests/platform/dos/capture_console.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

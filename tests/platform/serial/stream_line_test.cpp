@@ -1,13 +1,14 @@
 // fd:N and stdio lines: raw bytes both ways, carrier until the far end closes, DTR dropped
 // on a socket hangs up, and a waiting program sleeps until the line has news.
+#include "platform/serial/stream_line.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "platform/stream_line.h"
-#include "platform/uart.h"
-#include "tests/platform/cpu_time.h"
-#include "tests/platform/line_fixture.h"
+#include "platform/serial/uart.h"
+#include "tests/platform/machine/cpu_time.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The telnet line's sub-negotiation filter: every IAC SB ... IAC SE goes, everything else
 // passes unchanged, however the client's bytes are split over reads.
-#include "platform/telnet_filter.h"
+#include "platform/serial/telnet_filter.h"
 
 #include <gtest/gtest.h>
 

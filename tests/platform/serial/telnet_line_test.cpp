@@ -1,6 +1,6 @@
 // telnet:N: options offered at once, 255 doubled out and undone in, CR NUL and CR LF taken
 // as CR, and every command and sub-negotiation kept from the door.
-#include "tests/platform/line_fixture.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <termios.h>
 
-#include "tests/platform/line_fixture.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // every read, in priority line status, received data, transmitter empty, modem status.
 #include <gtest/gtest.h>
 
-#include "platform/memory_line.h"
-#include "tests/platform/serial_hardware.h"
+#include "platform/serial/memory_line.h"
+#include "tests/platform/serial/serial_hardware.h"
 
 namespace {
 

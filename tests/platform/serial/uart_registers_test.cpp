@@ -2,8 +2,8 @@
 // modem-control lines, OUT2 gating the interrupt line, and a transmitter held by the line.
 #include <gtest/gtest.h>
 
-#include "platform/memory_line.h"
-#include "tests/platform/serial_hardware.h"
+#include "platform/serial/memory_line.h"
+#include "tests/platform/serial/serial_hardware.h"
 
 namespace {
 

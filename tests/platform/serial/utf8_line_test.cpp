@@ -1,7 +1,7 @@
 // ",utf8" on a wiring: PC characters go to the caller as UTF-8 glyphs with the controls
 // kept, and what the caller types comes to the UART as one PC character each, whether it
 // arrives whole, split across reads or inside telnet framing.
-#include "tests/platform/line_fixture.h"
+#include "tests/platform/serial/line_fixture.h"
 
 namespace {
 
