@@ -17,7 +17,7 @@
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/console/console.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 #include "platform/dos/program.h"
 #include "services/display_files.h"
 #include "services/door_hooks.h"

@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "platform/console/crt.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_search.h"
+#include "platform/dos/dos_whole_files.h"
 #include "platform/dos/program.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "platform/console/screen.h"
 #include "platform/dos/dos_files.h"
 #include "platform/serial/memory_line.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 #include "services/display_files.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"

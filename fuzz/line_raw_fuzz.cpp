@@ -25,8 +25,8 @@
 #include "io/serial_port.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/pic.h"
+#include "platform/serial/serial_ports.h"
 #include "platform/serial/stream_line.h"
-#include "platform/serial/uart.h"
 #include "support/session_state.h"
 
 namespace {

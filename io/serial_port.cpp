@@ -11,6 +11,7 @@
 #include "platform/console/bios_data.h"
 #include "platform/host/environment.h"
 #include "platform/machine/cpu.h"
+#include "platform/serial/serial_ports.h"
 #include "platform/serial/uart.h"
 #include "support/number_text.h"
 #include "support/session_state.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos/dos_files.h"
 #include "platform/dos/program.h"
 #include "support/dos_file_calls.h"
 #include "support/whole_writes.h"

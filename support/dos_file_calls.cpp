@@ -3,7 +3,10 @@
 #include <map>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_locks.h"
+#include "platform/dos/dos_name_ops.h"
+#include "platform/dos/dos_search.h"
+#include "platform/dos/dos_whole_files.h"
 #include "platform/host/host_failure.h"
 #include "platform/host/host_log.h"
 #include "platform/machine/clock.h"

@@ -31,7 +31,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/multitasker.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 namespace {

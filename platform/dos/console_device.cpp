@@ -1,9 +1,9 @@
 // The console device until the PC's screen and keyboard are installed: the host's stdout.
+#include "platform/dos/console_device.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/dos/dos_files.h"
 
 namespace pc {
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "platform/dos/dos_files.h"
 #include "platform/host/host_failure.h"
 
 namespace pc {

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/dos/console_device.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_sharing.h"
 #include "platform/host/host_failure.h"
 #include "platform/host/host_files.h"

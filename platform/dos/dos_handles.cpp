@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/dos/dos_names.h"
 #include "platform/host/host_failure.h"
 
 namespace pc {

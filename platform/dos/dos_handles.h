@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
 
 namespace pc {
 

@@ -1,10 +1,11 @@
 // DOS region locks (5Ch) as open-file-description locks on the host file.
+#include "platform/dos/dos_locks.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
 
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_handles.h"
 
 namespace pc {

@@ -4,7 +4,7 @@
 // by an arena header, so freeing a bad block or a trashed arena is detected as on DOS.
 #include <cstdint>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 
 namespace pc {
 

@@ -1,4 +1,6 @@
 // DOS delete (41h) and rename (56h).
+#include "platform/dos/dos_name_ops.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <cstdio>
 
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/host/host_files.h"
 

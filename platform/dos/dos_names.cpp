@@ -1,5 +1,7 @@
 // DOS names to host paths: drive letters, both separators, case-insensitive components;
 // a component that DOS could not hold leads nowhere.
+#include "platform/dos/dos_names.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/host/drive_map.h"
 #include "platform/host/host_failure.h"
 

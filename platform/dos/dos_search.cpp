@@ -1,4 +1,6 @@
 // DOS directory search (4Eh, 4Fh) over a host directory.
+#include "platform/dos/dos_search.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_names.h"
 #include "platform/host/host_failure.h"
 #include "platform/host/host_files.h"
 

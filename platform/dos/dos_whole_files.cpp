@@ -1,4 +1,6 @@
 // Files written whole: a nameless new file, named only once all of it is on the disk.
+#include "platform/dos/dos_whole_files.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 #include "platform/host/host_failure.h"
 #include "platform/host/host_log.h"
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/console/host_terminal.h"
-#include "platform/dos/dos_files.h"
-#include "platform/serial/uart.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_names.h"
 #include "platform/host/drive_map.h"
 
 namespace pc {

@@ -6,7 +6,7 @@
 
 #include "platform/machine/multitasker.h"
 #include "platform/machine/pic.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 

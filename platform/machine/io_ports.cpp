@@ -2,7 +2,7 @@
 // address no device decodes reads FFh, as the open bus does.
 #include "platform/machine/cpu.h"
 #include "platform/machine/pic.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 

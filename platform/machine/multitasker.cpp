@@ -10,7 +10,7 @@
 #include "platform/console/host_terminal.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/cpu.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 

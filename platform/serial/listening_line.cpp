@@ -1,6 +1,8 @@
 // fd:N or telnet:N on a listening socket, as a service manager hands one over (systemd's
 // Accept=no): the line waits for its call, answers the first caller, and gives the
 // listening socket up.
+#include "platform/serial/listening_line.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +12,7 @@
 
 #include "platform/machine/multitasker.h"
 #include "platform/serial/stream_line.h"
+#include "platform/serial/telnet_line.h"
 
 namespace pc {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 

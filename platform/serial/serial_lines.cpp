@@ -8,10 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_log.h"
+#include "platform/serial/listening_line.h"
 #include "platform/serial/stream_line.h"
+#include "platform/serial/telnet_line.h"
+#include "platform/serial/tty_line.h"
+#include "platform/serial/utf8_line.h"
 
 namespace pc {
 

@@ -65,8 +65,6 @@ class SerialLine {
 
 // Nothing plugged in: no carrier; bytes sent go nowhere, so output never holds the program.
 std::unique_ptr<SerialLine> make_unplugged_line();
-// The line as a caller whose terminal speaks UTF-8 sees it (a wiring's ",utf8").
-std::unique_ptr<SerialLine> make_utf8_line(std::unique_ptr<SerialLine> line);
 
 // The line PC_COMn (n = 1 to 3) wires. A value of an unknown form, a path that is not a
 // terminal or an fd that is not open gets one line on the console naming the variable and

@@ -1,4 +1,6 @@
 // COM1 to COM3: three UARTs at their addresses, their lines, and their IRQ lines to the PIC.
+#include "platform/serial/serial_ports.h"
+
 #include <array>
 
 #include "platform/machine/cpu.h"

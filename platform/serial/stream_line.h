@@ -4,7 +4,6 @@
 // socket up.
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/host/host_stream.h"
@@ -42,16 +41,5 @@ class StreamLine : public SerialLine {
 };
 
 std::unique_ptr<SerialLine> make_stream_line(int in_fd, int out_fd);
-// A socket speaking telnet; the options are offered at once.
-std::unique_ptr<SerialLine> make_telnet_line(int fd);
-// A host serial device, or nothing with the reason in why (not a terminal, cannot open) and
-// the host's errno of a failed open in error (0 for a device that is not a terminal).
-std::unique_ptr<SerialLine> make_tty_line(const std::string& path, std::string& why, int& error);
-
-bool is_listening_socket(int fd);
-// A listening socket (a service manager's, handed to one program per call): no carrier until
-// the first caller connects; the listening socket is then closed and the call runs on the
-// connection, raw or speaking telnet, as fd:N or telnet:N would run it.
-std::unique_ptr<SerialLine> make_listening_line(int fd, bool telnet);
 
 }  // namespace pc

@@ -5,6 +5,8 @@
 #include <libtelnet.h>
 // clang-format on
 
+#include "platform/serial/telnet_line.h"
+
 #include <span>
 
 #include "platform/serial/stream_line.h"

@@ -2,6 +2,8 @@
 // format; carrier and CTS come from the modem-control lines and DTR and RTS go to them.
 // CLOCAL keeps a carrier drop from hanging the door up, and HUPCL stays off, so neither
 // closing the device nor the program's end drops DTR under the caller.
+#include "platform/serial/tty_line.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>

@@ -2,11 +2,12 @@
 // character set. Each PC character goes out as its glyph (controls as themselves), and
 // each character typed comes in as one PC character, so the UART, its rings and every
 // count and limit stay in the PC's characters.
+#include "platform/serial/utf8_line.h"
+
 #include <deque>
 #include <string>
 
 #include "platform/console/utf8_text.h"
-#include "platform/serial/serial_lines.h"
 
 namespace pc {
 

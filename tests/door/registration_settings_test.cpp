@@ -8,6 +8,7 @@
 
 #include "../support/support_fixture.h"
 #include "common/settings_file.h"
+#include "platform/dos/dos_files.h"
 #include "platform/dos/program.h"
 #include "platform/machine/clock.h"
 #include "tests/platform/dos/file_holder.h"

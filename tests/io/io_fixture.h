@@ -23,7 +23,7 @@
 #include "platform/console/bios_data.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/screen.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 #include "platform/dos/program.h"
 #include "platform/machine/clock.h"
 #include "support/session_state.h"

@@ -5,7 +5,7 @@
 #include "platform/machine/cpu.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/memory_line.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 #include "support/timing.h"
 #include "tests/io/io_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_files.h"
 #include "platform/host/host_failure.h"
 #include "tests/io/io_fixture.h"
 #include "tests/platform/dos/failing_disk.h"

@@ -7,7 +7,7 @@
 #include "platform/host/host_signals.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/pic.h"
-#include "platform/serial/uart.h"
+#include "platform/serial/serial_ports.h"
 #include "scripted_modem.h"
 #include "services_fixture.h"
 #include "support/date_time.h"

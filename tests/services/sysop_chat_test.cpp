@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/console/ansi_console.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"

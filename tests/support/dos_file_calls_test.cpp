@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_files.h"
 #include "support/timing.h"
 #include "support_fixture.h"
 #include "tests/platform/dos/file_holder.h"

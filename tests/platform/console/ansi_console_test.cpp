@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console/screen.h"
+#include "platform/dos/console_device.h"
 #include "platform/dos/dos_files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/console_device.h"
 
 class CaptureConsole final : public pc::ConsoleDevice {
   public:

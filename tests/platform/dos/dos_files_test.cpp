@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/dos/dos_name_ops.h"
+#include "platform/dos/dos_whole_files.h"
 #include "platform/host/host_failure.h"
 #include "tests/platform/dos/file_size_limit.h"
 #include "tests/platform/dos/host_dir.h"

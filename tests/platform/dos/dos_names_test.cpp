@@ -1,4 +1,6 @@
 // DOS names to host paths: separators, drive letters, case, devices.
+#include "platform/dos/dos_names.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <set>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_name_ops.h"
 #include "platform/host/host_failure.h"
 #include "tests/platform/dos/capture_console.h"
 #include "tests/platform/dos/host_dir.h"

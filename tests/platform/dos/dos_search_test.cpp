@@ -1,11 +1,12 @@
 // DOS directory search: 8.3 wildcards and the attribute mask.
+#include "platform/dos/dos_search.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <set>
 
-#include "platform/dos/dos_files.h"
 #include "tests/platform/dos/host_dir.h"
 
 namespace {

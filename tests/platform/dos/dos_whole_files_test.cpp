@@ -1,4 +1,6 @@
 // Files written whole (a nameless new file put in place in one step) and region locks.
+#include "platform/dos/dos_whole_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_locks.h"
 #include "tests/platform/dos/host_dir.h"
 #include "tests/platform/dos/locking_program.h"
 

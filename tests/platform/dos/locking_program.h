@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_locks.h"
 
 // Another program holds a lock on the whole file (it says so on its pipe), and lets go
 // when the pipe to it closes, or after hold_ms when that is given.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "tests/platform/dos/host_dir.h"
 #include "tests/platform/host/scoped_env.h"
 

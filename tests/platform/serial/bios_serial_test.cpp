@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "platform/serial/memory_line.h"
+#include "platform/serial/serial_ports.h"
 #include "tests/platform/machine/cpu_time.h"
 #include "tests/platform/serial/line_fixture.h"
 

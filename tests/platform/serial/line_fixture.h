@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/machine/multitasker.h"
+#include "platform/serial/serial_ports.h"
 #include "tests/platform/host/scoped_env.h"
 #include "tests/platform/serial/serial_hardware.h"
 

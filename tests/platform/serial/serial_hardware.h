@@ -8,6 +8,7 @@
 #include "platform/console/bios_data.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/pic.h"
+#include "platform/serial/serial_ports.h"
 #include "platform/serial/uart.h"
 
 class SerialHardware : public ::testing::Test {

@@ -1,6 +1,8 @@
 // PC_COMn: a bad value gets one line on the console naming the variable and the value, and
 // the port then has nothing plugged in and says it is miswired; unset is nothing plugged
 // in without a word.
+#include "platform/serial/serial_lines.h"
+
 #include <fcntl.h>
 
 #include "tests/platform/dos/capture_console.h"

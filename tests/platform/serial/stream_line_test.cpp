@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "platform/serial/uart.h"
 #include "tests/platform/machine/cpu_time.h"
 #include "tests/platform/serial/line_fixture.h"
 
