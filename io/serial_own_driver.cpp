@@ -7,7 +7,7 @@
 #include "io/serial_driver.h"
 #include "io/serial_port.h"
 #include "platform/host/host_signals.h"
-#include "platform/machine/cpu.h"
+#include "platform/machine/io_ports.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/uart.h"
 #include "support/session_state.h"

@@ -10,7 +10,7 @@
 #include "io/serial_driver.h"
 #include "platform/console/bios_data.h"
 #include "platform/host/environment.h"
-#include "platform/machine/cpu.h"
+#include "platform/machine/io_ports.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/serial/uart.h"
 #include "support/number_text.h"

@@ -1,54 +1,24 @@
-// Vector table, interrupt flag and interrupt windows of the PC's CPU.
+// Vector table and interrupt flag of the PC's CPU.
 #include "platform/machine/cpu.h"
 
 #include <array>
 #include <vector>
 
-#include "platform/machine/multitasker.h"
-#include "platform/machine/pic.h"
-#include "platform/serial/serial_ports.h"
+#include "platform/machine/bios_vectors.h"
+#include "platform/machine/interrupt_window.h"
 
 namespace pc {
 
 namespace {
 
 constexpr std::uint16_t ProgramCodeSegment = 0x1000;
-constexpr FarPointer BiosIrqHandlerAddress{0xF000, 0xFF23};
-
-// Unexpected hardware interrupts: the BIOS acknowledges them and returns.
-void bios_irq_handler() {
-    pic_write(PicCommandPort, PicEndOfInterrupt);
-}
-
-std::array<InterruptVector, 256> power_on_vectors() {
-    std::array<InterruptVector, 256> table{};
-    for (int irq = 0; irq < 8; ++irq) {
-        table[PicFirstVector + irq] = {BiosIrqHandlerAddress, bios_irq_handler};
-    }
-    return table;
-}
 
 std::array<InterruptVector, 256>& vectors() {
-    static std::array<InterruptVector, 256> table = power_on_vectors();
+    static std::array<InterruptVector, 256> table = bios_power_on_vectors();
     return table;
 }
 
 bool interrupt_flag = true;
-bool window_open = false;
-
-// A window reached from inside another (a status read in a handler) only updates the
-// UARTs: the handler is still running, so nothing can be delivered.
-class WindowGuard {
-  public:
-    WindowGuard() : nested_(window_open) { window_open = true; }
-    ~WindowGuard() { window_open = nested_; }
-    WindowGuard(const WindowGuard&) = delete;
-    WindowGuard& operator=(const WindowGuard&) = delete;
-    bool nested() const { return nested_; }
-
-  private:
-    bool nested_;
-};
 
 }  // namespace
 
@@ -82,21 +52,8 @@ bool interrupts_enabled() {
     return interrupt_flag;
 }
 
-void interrupt_window() {
-    const WindowGuard guard;
-    if (guard.nested()) {
-        poll_serial_ports(false);
-        return;
-    }
-    // The host is asked once per window, so a flooding line cannot hold the program here.
-    check_wake_sources();
-    poll_serial_ports(true);
-    while (pic_deliver()) poll_serial_ports(false);
-    flush_serial_ports(true);
-}
-
 void init_cpu() {
-    vectors() = power_on_vectors();
+    vectors() = bios_power_on_vectors();
     interrupt_flag = true;
 }
 

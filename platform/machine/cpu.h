@@ -1,8 +1,7 @@
 #pragma once
-// The CPU as the system sees it: the interrupt vector table, the interrupt flag and the I/O
-// ports. The PC is single-threaded: hardware interrupts are delivered only at interrupt
-// windows (sti, a given-up time slice, a read of a UART status register), so whatever
-// the program does between cli and sti is atomic.
+// The CPU as the system sees it: the interrupt vector table and the interrupt flag. The
+// I/O ports are io_ports.h; interrupts are delivered at interrupt windows
+// (interrupt_window.h), so whatever the program does between cli and sti is atomic.
 #include <cstdint>
 
 namespace pc {
@@ -33,13 +32,6 @@ void cli();
 // Turns the flag on; an interrupt window.
 void sti();
 bool interrupts_enabled();
-
-std::uint8_t inb(std::uint16_t port);
-void outb(std::uint16_t port, std::uint8_t value);
-
-// Reads what the lines delivered (without waiting), updates the UARTs and calls the vector
-// of each interrupt that is due.
-void interrupt_window();
 
 // Power-on state: the flag on, hardware interrupt vectors on the BIOS's handler (which
 // only acknowledges the interrupt), all others 0:0.

@@ -1,6 +1,7 @@
 // The I/O port space: reads and writes go to the device that decodes the address; an
 // address no device decodes reads FFh, as the open bus does.
-#include "platform/machine/cpu.h"
+#include "platform/machine/io_ports.h"
+
 #include "platform/machine/pic.h"
 #include "platform/serial/serial_ports.h"
 

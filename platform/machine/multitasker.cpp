@@ -9,7 +9,7 @@
 
 #include "platform/console/host_terminal.h"
 #include "platform/machine/clock.h"
-#include "platform/machine/cpu.h"
+#include "platform/machine/interrupt_window.h"
 #include "platform/serial/serial_ports.h"
 
 namespace pc {

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/console/bios_data.h"
-#include "platform/machine/cpu.h"
+#include "platform/machine/io_ports.h"
 #include "platform/machine/multitasker.h"
 #include "platform/serial/uart.h"
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/machine/cpu.h"
+#include "platform/machine/interrupt_window.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/uart.h"
 

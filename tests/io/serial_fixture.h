@@ -3,6 +3,8 @@
 // memory line the test plays the caller on, and no multitasker (waits never sleep).
 #include "io/serial_port.h"
 #include "platform/machine/cpu.h"
+#include "platform/machine/interrupt_window.h"
+#include "platform/machine/io_ports.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/memory_line.h"
 #include "platform/serial/serial_ports.h"

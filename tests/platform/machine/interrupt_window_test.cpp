@@ -2,6 +2,7 @@
 // interrupt windows (sti, a given-up slice, a read of LSR or MSR) and never between them.
 #include <gtest/gtest.h>
 
+#include "platform/machine/io_ports.h"
 #include "platform/machine/multitasker.h"
 #include "platform/serial/memory_line.h"
 #include "tests/platform/serial/serial_hardware.h"

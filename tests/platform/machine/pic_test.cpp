@@ -2,6 +2,8 @@
 // flag is on and no handler is running; the end of interrupt lets the next one in.
 #include <gtest/gtest.h>
 
+#include "platform/machine/interrupt_window.h"
+#include "platform/machine/io_ports.h"
 #include "tests/platform/serial/serial_hardware.h"
 
 namespace {

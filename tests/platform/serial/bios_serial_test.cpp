@@ -4,6 +4,8 @@
 
 #include <sys/wait.h>
 
+#include "platform/machine/interrupt_window.h"
+#include "platform/machine/io_ports.h"
 #include "platform/serial/memory_line.h"
 #include "platform/serial/serial_ports.h"
 #include "tests/platform/machine/cpu_time.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/io_ports.h"
 #include "platform/machine/multitasker.h"
 #include "platform/serial/serial_ports.h"
 #include "tests/platform/host/scoped_env.h"

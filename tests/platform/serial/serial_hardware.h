@@ -7,6 +7,7 @@
 
 #include "platform/console/bios_data.h"
 #include "platform/machine/cpu.h"
+#include "platform/machine/io_ports.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/serial/uart.h"

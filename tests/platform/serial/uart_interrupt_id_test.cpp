@@ -2,6 +2,7 @@
 // every read, in priority line status, received data, transmitter empty, modem status.
 #include <gtest/gtest.h>
 
+#include "platform/machine/interrupt_window.h"
 #include "platform/serial/memory_line.h"
 #include "tests/platform/serial/serial_hardware.h"
 

@@ -2,6 +2,7 @@
 // modem-control lines, OUT2 gating the interrupt line, and a transmitter held by the line.
 #include <gtest/gtest.h>
 
+#include "platform/machine/interrupt_window.h"
 #include "platform/serial/memory_line.h"
 #include "tests/platform/serial/serial_hardware.h"
 
