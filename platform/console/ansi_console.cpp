@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/console/console_line.h"
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_drawing.h"
 #include "platform/console/screen.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/dos_files.h"

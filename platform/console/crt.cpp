@@ -6,7 +6,7 @@
 
 #include "platform/console/bios_video.h"
 #include "platform/console/console_line.h"
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_drawing.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/screen.h"
 #include "platform/machine/multitasker.h"

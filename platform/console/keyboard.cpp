@@ -2,7 +2,8 @@
 
 #include <deque>
 
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_drawing.h"
+#include "platform/console/host_terminal_keys.h"
 
 namespace pc {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_lending.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
 #include "platform/serial/serial_ports.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/console/cp437.h"
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_lending.h"
 #include "platform/host/environment.h"
 #include "platform/serial/serial_lines.h"
 

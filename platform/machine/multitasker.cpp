@@ -7,7 +7,8 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/console/host_terminal.h"
+#include "platform/console/host_terminal_drawing.h"
+#include "platform/console/host_terminal_keys.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/interrupt_window.h"
 #include "platform/serial/serial_ports.h"

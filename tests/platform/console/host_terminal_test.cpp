@@ -19,6 +19,8 @@
 
 #include "platform/console/console.h"
 #include "platform/console/crt.h"
+#include "platform/console/host_terminal_keys.h"
+#include "platform/console/host_terminal_lending.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/screen.h"
 #include "platform/machine/clock.h"
