@@ -225,10 +225,6 @@ void int29_fast_output(std::uint8_t character) {
     feed(character);
 }
 
-std::uint8_t ansi_console_attribute() {
-    return driver().attribute;
-}
-
 void install_ansi_console() {
     set_console_device(&device());
 }

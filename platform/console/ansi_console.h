@@ -14,8 +14,6 @@ namespace pc {
 void ansi_console_write(std::string_view bytes);
 // Interrupt 29h: one character through the driver.
 void int29_fast_output(std::uint8_t character);
-// The attribute that text is written with now.
-std::uint8_t ansi_console_attribute();
 
 // Makes the driver the PC's console device (reads are line input from the keyboard).
 void install_ansi_console();

@@ -29,7 +29,6 @@ constexpr std::uint16_t NoMoreFiles = 18;
 constexpr std::uint16_t SeekError = 25;
 constexpr std::uint16_t WriteFault = 29;
 constexpr std::uint16_t ReadFault = 30;
-constexpr std::uint16_t SharingViolation = 32;
 constexpr std::uint16_t LockViolation = 33;
 }  // namespace dos_error
 
