@@ -1,13 +1,17 @@
+#include "session/pcboard_sys.h"
+
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos/program.h"
 #include "services/fatal_error.h"
-#include "session/pcboard_sys.h"
 #include "session/start_up.h"
 #include "support/dos_file_calls.h"
 #include "support/session_state.h"
 #include "support/standard_output.h"
+#include "support/text_utils.h"
 #include "support/timing.h"
+#include "support/whole_writes.h"
 
 namespace {
 
@@ -28,6 +32,13 @@ void read_extended_part(std::int16_t handle) {
     bytes.resize(PcboardSysExtended.left_in_file ? 0 : static_cast<std::size_t>(got));
 }
 
+// A fixed-width field of the image as a session string, without its trailing padding.
+template <std::size_t N>
+void take_trimmed(LString<N>& target, Field field) {
+    target = PcboardSys.text(field);
+    trim_right(target);
+}
+
 }  // namespace
 
 void read_pcboard_sys() {
@@ -44,4 +55,39 @@ void read_pcboard_sys() {
         pc::end_program(0);
     }
     take_call_values();
+}
+
+void write_pcboard_sys() {
+    // Whole or not at all: PCBoard finds the old file after any failure (reported).
+    if (PcboardSysExtended.left_in_file) {
+        // The door never held what lies past the 128 bytes, so it stays where it is.
+        write_file_start(PcboardSysPath, PcboardSys.bytes.data(), pcbsys::Size);
+        return;
+    }
+    // One write of the 128 bytes and the extended part after them, as read.
+    std::vector<std::uint8_t> file(PcboardSys.bytes.begin(), PcboardSys.bytes.end());
+    file.insert(file.end(), PcboardSysExtended.bytes.begin(), PcboardSysExtended.bytes.end());
+    write_file_whole(PcboardSysPath, file.data(), static_cast<std::uint16_t>(file.size()));
+}
+
+void write_pcboard_sys_logged_off() {
+    // The console switches and the sysop-next character survive, and so does the extended
+    // part: PCBoard reads only the 128 bytes to see that nobody is on line.
+    std::fill(PcboardSys.bytes.begin() + pcbsys::ErrorCorrected.offset, PcboardSys.bytes.end(),
+              ' ');
+    write_pcboard_sys();
+}
+
+bool caller_logged_in() {
+    if (PcboardSys.u8(pcbsys::FullName.offset) <= 32) return false;
+    std::string_view number = PcboardSys.text(pcbsys::UserRecordNumberBytes);
+    return number != "  " && number != "-1";
+}
+
+void take_call_values() {
+    LocalSession = PcboardSys.u8(pcbsys::ConnectSpeed.offset) == 'L';
+    AnsiCaller = PcboardSys.u8(pcbsys::Graphics) == 'Y';
+    take_trimmed(ConnectSpeedText, pcbsys::ConnectSpeed);
+    take_trimmed(FirstName, pcbsys::FirstName);
+    take_trimmed(LanguageExt, pcbsys::Language);
 }

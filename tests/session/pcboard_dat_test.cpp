@@ -1,3 +1,6 @@
+// PCBOARD.DAT read line by line, and the value kinds of a line.
+#include "session/pcboard_dat.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -71,6 +74,37 @@ TEST(DatLineReader, AllByteValuesPassThroughAFullBuffer) {
     MemoryDat dat(file, DatBufferSize);
     for (int i = 0; i < 40; ++i) ASSERT_EQ(read_dat_line(dat.reader).view(), bytes) << i;
     EXPECT_EQ(read_dat_line(dat.reader).view(), CtrlZ);
+}
+
+TEST(DatValues, Flags) {
+    for (const char* on : {"-1", "Y", "Yes", "-"}) EXPECT_TRUE(dat_flag(on)) << on;
+    for (const char* off : {" 0", "N", "y", "", "0"}) EXPECT_FALSE(dat_flag(off)) << off;
+}
+
+TEST(DatValues, Numbers) {
+    struct {
+        const char* line;
+        std::int16_t value;
+    } cases[] = {
+        {"  45", 45},
+        {"45 ", 0},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"-12", -12},
+        {"+7", 7},
+        {"", 0},
+        {"-", 0},
+        {"$", 0},
+        {"4x", 0},
+        {"65536", 0},
+        {"32768", -32768},
+        {"123456789", -13035},
+        {"1234567890", -13035},
+        {"$FFFFFFFF", -1},
+        {"\x1A", 0},
+        {"\t5", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dat_number(c.line), c.value) << '"' << c.line << '"';
 }
 
 }  // namespace
