@@ -1,5 +1,5 @@
 #pragma once
-// Ctrl-C typed at the host terminal is the PC's break key (the host terminal's own).
+// The PC's break key: Ctrl-C typed at the host terminal (for its key input).
 #include "platform/console/keyboard.h"
 
 namespace pc {
