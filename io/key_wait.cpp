@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::uint8_t Sysop = 0;  // a local extended key; its scan code is pending
-constexpr std::int16_t Stopped = 2000;
 constexpr std::int32_t SecondsClamp = 9999;
 constexpr std::int32_t WarningWindow = 90;
 
@@ -93,7 +92,7 @@ std::uint8_t wait_for_key() {
         if (pc::host_stop_pending() != pc::HostStop::None) Hooks.check_carrier();
         if (CallOver) return key_code::CallEnded;
         if (local_key_pressed()) return from_local_keyboard();
-        if (LineCount >= Stopped) return key_code::OutputStopped;
+        if (LineCount >= LineCountStopped) return key_code::OutputStopped;
         if (!LocalSession && from_caller(key)) return key;
 
         std::int32_t now = seconds_since_midnight();

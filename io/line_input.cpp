@@ -22,7 +22,6 @@ std::int16_t CurrentWordValue = 0;
 namespace {
 
 constexpr std::int16_t Interrupted = 1000;
-constexpr std::int16_t Stopped = 2000;
 constexpr std::int16_t NonStop = -30000;
 constexpr std::size_t WordMax = 128;
 constexpr std::size_t PromptMax = 80;
@@ -87,7 +86,7 @@ void read_line(LString<255>& buffer, std::size_t max) {
     std::uint8_t key = 0;
     do {
         Hooks.disconnect_warning();
-        if (LineCount >= Stopped) {
+        if (LineCount >= LineCountStopped) {
             redraw_prompt();
             display(buffer);
         }

@@ -23,7 +23,6 @@ namespace {
 constexpr std::size_t DisplayMax = 240;
 constexpr std::uint8_t Columns = 80;
 constexpr std::int16_t StopPending = 8000;
-constexpr std::int16_t Stopped = 2000;
 constexpr char CtrlK = 11;
 constexpr char Bel = 7;
 
@@ -94,7 +93,7 @@ void init_output_path() {
 void display(std::string_view text) {
     text = text.substr(0, DisplayMax);
     if (LineCount > StopPending) {
-        LineCount = Stopped;
+        LineCount = LineCountStopped;
         display_line("^K");
     }
     handle_local_key();

@@ -214,5 +214,5 @@ void set_activity(char code) {
 
 void cancel_output() {
     TypeAhead = "";
-    LineCount = 2000;
+    LineCount = LineCountStopped;
 }
