@@ -82,10 +82,10 @@ void read_line(LString<255>& buffer, std::size_t max) {
     if (LineCount > Interrupted) redraw_prompt();
     LineCount = 1;
     display(buffer);  // polls a local key only
-    Hooks.check_chat_request();
+    Hooks.on_line_input_begin();
     std::uint8_t key = 0;
     do {
-        Hooks.disconnect_warning();
+        Hooks.on_line_input_key();
         if (LineCount >= LineCountStopped) {
             redraw_prompt();
             display(buffer);
@@ -110,7 +110,7 @@ void read_line(LString<255>& buffer, std::size_t max) {
                 abort_output();
                 break;
             case key_code::CallEnded:
-                Hooks.check_carrier();
+                Hooks.on_line_dead();
                 buffer = "\xE3";
                 return;
             default:

@@ -6,6 +6,7 @@
 #include "io/line_input.h"
 #include "io/local_screen.h"
 #include "io/output_path.h"
+#include "services/call_watch.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
