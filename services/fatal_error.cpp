@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "io/text_file.h"

@@ -1,6 +1,7 @@
 #include "session/door_exit.h"
 
 #include "io/colour_codes.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/dos/program.h"

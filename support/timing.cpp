@@ -6,7 +6,7 @@
 
 std::uint8_t TaskerKind = 3;
 bool FastConsole = true;
-void (*WaitChecks)(std::int32_t started_s) = nullptr;
+void (*OnWait)(std::int32_t started_s) = nullptr;
 
 namespace {
 constexpr std::uint8_t DesqviewTasker = 0;

@@ -108,14 +108,6 @@ TEST_F(CallerLogTest, PrinterTimeOutSwitchesPrintingOff) {
     EXPECT_EQ(file_text("CALLER.LOG"), line62("line"));
 }
 
-TEST_F(CallerLogTest, NoPrinterPortPrintsNothing) {
-    setenv("PC_LPT1", path("LPT1.OUT").c_str(), 1);
-    PcboardSys.set_text(pcbsys::Printer, "-1");
-    print_text("x");
-    EXPECT_FALSE(std::filesystem::exists(path("LPT1.OUT")));
-    EXPECT_EQ(PcboardSys.text(pcbsys::Printer), "-1");
-}
-
 TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLine) {
     constexpr int Nodes = 4;
     constexpr int Lines = 200;

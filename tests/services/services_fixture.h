@@ -16,11 +16,13 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/screen.h"
 #include "platform/machine/clock.h"
+#include "services/call_watch.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/door_hooks.h"
@@ -51,15 +53,17 @@ class ServicesTest : public ::testing::Test {
         init_shared_session_state();
         init_macro_params();
         init_time_limits();
-        init_carrier_watch();
+        init_call_watch();
         init_status_line();
         init_output_path();
+        init_output_copies();
         init_colour_codes();
         init_line_input();
         init_local_screen();
         init_serial_port();
         init_io_hooks();
         install_door_hooks();
+        OnWait = nullptr;  // the support library's waits are watched once a test says so
         pc::init_keyboard();
         pc::init_screen(pc::DefaultScreenRows);
         screen_init();

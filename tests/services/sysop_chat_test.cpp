@@ -21,12 +21,12 @@ class SysopChatTest : public ServicesTest {
         pc::init_ansi_console();
         pc::install_ansi_console();
         typist().clear();
-        Hooks.check_time_exceeded = [] {
+        Hooks.on_wait = [](Wait& wait) {
             if (!typist().empty() && !pc::int16_key_waiting()) {
                 pc::push_key(typist().front());
                 typist().pop_front();
             }
-            check_time_exceeded();
+            return watch_wait(wait);
         };
     }
     void TearDown() override {
