@@ -29,6 +29,7 @@
 #include "services/macro_codes.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
+#include "support/dos_file_calls.h"
 #include "support/session_state.h"
 #include "support/timing.h"
 #include "tests/platform/machine/clock_fixture.h"
@@ -51,6 +52,7 @@ class ServicesTest : public ::testing::Test {
         // No multitasker: waits run on the test clock alone, without real sleeps.
         TaskerKind = 2;
         init_shared_session_state();
+        init_dos_file_calls();
         init_macro_params();
         init_time_limits();
         init_call_watch();
