@@ -1,26 +1,32 @@
 """Remote calls of build/regdoor: the caller on a socket, as a board hands the call over.
 
 RemoteRun starts the door on a board fixture with the caller's end of a socket pair on
-PC_COM1 (fd:N raw, or telnet:N), no console (PC_CONSOLE=none) and a faked clock; the test holds the other end as a Caller. HostSimCall runs tools/host_sim.py,
-which waits for a telnet caller on a loopback port, and connects a Caller to it."""
+PC_COM1 (fd:N raw, or telnet:N), no console (PC_CONSOLE=none) and a fast faked clock; the
+test holds the other end as a Caller. HostSimCall runs tools/host_sim.py, which waits for
+a telnet caller on a loopback port, and connects a Caller to it."""
 
+import fcntl
 import os
 import re
 import select
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
-import time
+import termios
+import unittest
 from pathlib import Path
 
-from regdoor_harness import (FAKETIME_READY, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
+from regdoor_harness import (FAKETIME_READY, FAST, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
                              faked_clock, make_board)
+from waiting import wait_until
 
 IAC, SB, SE = 255, 250, 240
 TELNET_VERBS = range(251, 255)  # WILL WONT DO DONT
 REMOTE_READY = REGDOOR.exists() and FAKETIME_READY
+needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 OWN_DRIVER, BIOS_DRIVER = "IRQ", "BIOS"   # first lines of the door configuration
 HOST_SIM = SOURCE_DIR / "tools" / "host_sim.py"
 
@@ -106,15 +112,23 @@ class Caller:
         self._take(chunk)
         return True
 
+    def _came(self, text, start):
+        """Whether text has come after position start, reading for a moment if not yet."""
+        if self.received.find(text, start) < 0:
+            self.read_some(0.05)
+        return self.received.find(text, start) >= 0
+
+    def _last_received(self):
+        return bytes(self.received[-2000:])
+
+    def _hung_up(self):
+        return "the door closed the line" if self.closed else None
+
     def wait_for(self, text, timeout=30, start=0):
         """Everything received, once text has come after position start."""
         text = text.encode("cp437") if isinstance(text, str) else text
-        deadline = time.monotonic() + timeout
-        while self.received.find(text, start) < 0:
-            left = deadline - time.monotonic()
-            if left <= 0 or not self.read_some(left):
-                raise AssertionError(f"{text!r} never came; the caller got:\n"
-                                     f"{bytes(self.received[-2000:])!r}")
+        wait_until(lambda: self._came(text, start), f"{text!r} from the door", timeout,
+                   state=self._last_received, give_up=self._hung_up, every=0)
         return bytes(self.received)
 
     def answer(self, prompt, text, timeout=30):
@@ -124,6 +138,23 @@ class Caller:
         self.wait_for(prompt, timeout, mark)
         self._mark = self.received.find(prompt, mark) + len(prompt)
         self.type_line(text)
+
+    def unread(self):
+        """The bytes sent that the door has not read yet (on a Unix socket, the kernel
+        counts them against the sender until the reader has taken them)."""
+        answer = fcntl.ioctl(self.sock.fileno(), termios.TIOCOUTQ, struct.pack("i", 0))
+        return struct.unpack("i", answer)[0]
+
+    def wait_read(self, timeout=30):
+        """Until the door has read everything sent to it, reading what it sends meanwhile
+        (a door held back by a full line reads nothing)."""
+        def taken():
+            if self.unread() == 0:
+                return True
+            self.read_some(0.01)
+            return False
+        wait_until(taken, "the door to read what was sent", timeout, state=self.unread,
+                   give_up=self._hung_up, every=0)
 
     def quiet_for(self, seconds):
         """Reads until nothing has come for that many seconds; the bytes that came."""
@@ -135,10 +166,9 @@ class Caller:
         return bytes(self.received[before:])
 
     def read_to_end(self, timeout=60):
-        deadline = time.monotonic() + timeout
-        while self.read_some(max(0.0, deadline - time.monotonic())):
-            if time.monotonic() >= deadline:
-                raise AssertionError("the door never closed the line")
+        """Everything received, once the door has closed the line."""
+        wait_until(lambda: not self.read_some(0.05), "the door to close the line", timeout,
+                   state=self._last_received, every=0)
         return bytes(self.received)
 
     def hang_up(self):
@@ -149,9 +179,10 @@ class Caller:
 class RemoteRun:
     """One remote call: the door on a socket pair, the test as the caller. launcher: a
     command that the door's command line is handed to, which runs it; line_options: what
-    follows the wiring's descriptor (",utf8")."""
+    follows the wiring's descriptor (",utf8"); rate: the faked clock's (REAL: real time).
+    clock reads the faked clock."""
 
-    def __init__(self, test, board, wiring="fd", args=None, env=None, start=START, rate=None,
+    def __init__(self, test, board, wiring="fd", args=None, env=None, start=START, rate=FAST,
                  small_buffers=False, launcher=(), line_options=""):
         self.test = test
         self.board = board
@@ -165,9 +196,10 @@ class RemoteRun:
         self.caller = Caller(ours, telnet=wiring == "telnet")
         fd = theirs.fileno()
         env = faked_clock.environment(start, rate, {
-            **os.environ, **board.env, "PC_CONSOLE": "none", "PC_COM1": f"{wiring}:{fd}{line_options}",
-            **(env or {})})
+            **os.environ, **board.env, "PC_CONSOLE": "none",
+            "PC_COM1": f"{wiring}:{fd}{line_options}", **(env or {})})
         self.console = open(self.work / "console.txt", "wb")
+        self.clock = faked_clock.Clock(rate)
         self.process = subprocess.Popen(
             [*launcher, str(REGDOOR), *(board.args if args is None else args)],
             cwd=board.door_dir, env=env, pass_fds=(fd,), stdin=subprocess.DEVNULL,
@@ -188,14 +220,16 @@ class RemoteRun:
     def wait_exit(self, timeout=90):
         """The door's exit code; the caller reads on meanwhile (unless hung up), since a
         caller who stops reading holds the door's output back."""
-        deadline = time.monotonic() + timeout
-        while self.process.poll() is None:
-            if time.monotonic() > deadline:
-                raise AssertionError("the door did not end; the caller got:\n"
-                                     f"{bytes(self.caller.received[-2000:])!r}")
-            if not self.caller.read_some(0.05):
-                time.sleep(0.05)
-        return self.process.returncode
+        return serve_until_exit(self.caller, self.process.poll, timeout)
+
+
+def serve_until_exit(caller, exit_code, timeout):
+    """exit_code() once it is no longer None, the caller reading what comes meanwhile."""
+    def ended():
+        caller.read_some(0)
+        return exit_code() is not None
+    wait_until(ended, "the door's end", timeout, state=caller._last_received)
+    return exit_code()
 
 
 class HostSimCall:
@@ -206,7 +240,7 @@ class HostSimCall:
         env = {**os.environ, "PC_CONSOLE": "none"}
         self.process = subprocess.Popen(
             [sys.executable, str(HOST_SIM), str(board.root), str(record), "--start", START,
-             "--regdoor", str(REGDOOR), *options],
+             "--rate", str(FAST), "--regdoor", str(REGDOOR), *options],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         test.addCleanup(self._stop)
         first = self.process.stdout.readline().decode()

@@ -145,12 +145,12 @@ def play(run, end):
     """The caller's part at the console, the sysop listing the nodes (Alt-M) at the first
     question: everything answered, or the sysop logs the caller off (F8) at the second."""
     run.wait_for(QUESTIONS[0])
-    press(run, "M-m")
+    run.keys("M-m")
     run.wait_for("Node          Status")
     run.type(ANSWERS[0])
     run.wait_for(QUESTIONS[1])
     if end.logs_off:
-        press(run, "F8")
+        run.keys("F8")
         return
     run.type(ANSWERS[1])
     run.answer("(Enter)=no?", "")

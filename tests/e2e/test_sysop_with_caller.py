@@ -43,7 +43,7 @@ class SysopWithCaller(unittest.TestCase):
         (board.door_dir / "VELCHAT").write_bytes(b"The sysop wants a word.\r\n")
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "F10")
+        run.keys("F10")
         caller.wait_for("The sysop wants a word.")
         wait_status(run, "7 (Home)=Help")
         mark = len(caller.received)
@@ -57,7 +57,7 @@ class SysopWithCaller(unittest.TestCase):
         self.assertTrue(caller.received.startswith(transcript, mark), caller.received[mark:])
         run.wait_for("hi thereyo!")  # the sysop's side
         wait_status(run, "7 (Home)=Help")
-        press(run, "Escape")
+        run.keys("Escape")
         caller.wait_for("Sysop CHAT ended at 12:00", start=mark)
         caller.answer(QUESTIONS[0], "Ann Able")
         caller.answer(QUESTIONS[1], "Springfield")
@@ -73,7 +73,7 @@ class SysopWithCaller(unittest.TestCase):
         board = caller_board(self)
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "F10")
+        run.keys("F10")
         caller.wait_for("Sysop CHAT active at 12:00\r\n")
         wait_status(run, "7 (Home)=Help")
         # Each case on a line of its own: what is typed, what the caller gets back. A new
@@ -94,7 +94,7 @@ class SysopWithCaller(unittest.TestCase):
         self.assertIn("w", rows)
         self.assertIn("c" * 78, rows)
         self.assertIn("d", rows)
-        press(run, "Escape")
+        run.keys("Escape")
         caller.wait_for("Sysop CHAT ended at 12:00")
 
     def test_alt_p_drops_ansi_for_the_rest_of_the_call(self):
@@ -103,9 +103,9 @@ class SysopWithCaller(unittest.TestCase):
         line = call(self, board)
         caller, run = line.caller, line.run
         self.assertRegex(bytes(caller.received), COLOUR)
-        press(run, "M-p")
+        run.keys("M-p")
         wait_status(run, "()P")
-        press(run, "M-p")  # printing off again gives no colour back
+        run.keys("M-p")  # printing off again gives no colour back
         wait_status(run, "() ")
         mark = len(caller.received)
         caller.answer(QUESTIONS[0], "Ann Able")
@@ -125,7 +125,7 @@ class SysopWithCaller(unittest.TestCase):
         (board.door_dir / "KEYS.TXT").write_bytes(b"From A File\r")
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "M-i")
+        run.keys("M-i")
         caller.wait_for("(Enter)=none? ")
         mark = len(caller.received)
         caller.type_line("Caller Words")  # waits until the sysop has answered
@@ -147,7 +147,7 @@ class SysopWithCaller(unittest.TestCase):
         sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
         line = ConsoleCall(self, board)
         line.caller.wait_for("(NS)non-stop? ")
-        press(line.run, "F8")
+        line.run.keys("F8")
         self.assertEqual(line.wait_exit(), 0)
         got = COLOUR.sub(b"", line.caller.received)
         self.assertIn(b"(60 left) More: (Enter) or (Y)es, (N)o, (NS)non-stop? Bye now.\r\n",
