@@ -49,6 +49,10 @@ class Clock:
         from least on (a call that ran out of time is at least its limit in)."""
         return range(least, max(least, int(self.seconds() // 60)) + 1)
 
+    def real_seconds(self, seconds):
+        """The real time in which that many seconds of the program's clock pass."""
+        return seconds / self.rate
+
     def wait(self, seconds):
         """Lets that many seconds of the program's clock pass."""
-        time.sleep(seconds / self.rate)
+        time.sleep(self.real_seconds(seconds))

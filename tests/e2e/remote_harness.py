@@ -20,7 +20,7 @@ import unittest
 from pathlib import Path
 
 from regdoor_harness import (FAKETIME_READY, FAST, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
-                             faked_clock, make_board)
+                             faked_clock, make_board, questions)
 from waiting import wait_until
 
 IAC, SB, SE = 255, 250, 240
@@ -39,6 +39,25 @@ def remote_board(test, driver=BIOS_DRIVER, graphics="N", connect="38400", port="
     return make_board(test, pcboard_sys=sys_fields,
                       door_config={"SerialDriverLine": driver, **(door_config or {})},
                       **options)
+
+
+def long_display(lines):
+    """A display file of that many numbered lines, bytes 255 and 254 on each: a telnet line
+    doubles the first, also when the output queue is full."""
+    return b"".join(b"Line %05d \xff\xfe of the long display file, in order.\r\n" % n
+                    for n in range(lines))
+
+
+def long_display_board(test, lines, questions_asked, driver=BIOS_DRIVER, **options):
+    """A remote board whose caller SAMPLE ONE is shown a long display file (LONG) before
+    the questions asked; options as remote_board's."""
+    board = remote_board(test, driver=driver,
+                         door_config={"PreQuestionsFile": "D:\\DOOR\\LONG",
+                                      **options.pop("door_config", {})},
+                         settings={"Questions": questions(*questions_asked), "LogAnswers": "N"},
+                         **options)
+    (board.door_dir / "LONG").write_bytes(long_display(lines))
+    return board
 
 
 class Caller:
@@ -216,6 +235,13 @@ class RemoteRun:
 
     def console_text(self):
         return (self.work / "console.txt").read_bytes().decode("cp437")
+
+    def hold_output(self):
+        """The caller's Ctrl-S. Once the door has read it, what was already on its way is
+        read: until the line has been quiet for ten seconds of the door's clock."""
+        self.caller.send(b"\x13")
+        self.caller.wait_read()
+        self.caller.quiet_for(self.clock.real_seconds(10))
 
     def wait_exit(self, timeout=90):
         """The door's exit code; the caller reads on meanwhile (unless hung up), since a
