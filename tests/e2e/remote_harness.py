@@ -137,17 +137,17 @@ class Caller:
             self.read_some(0.05)
         return self.received.find(text, start) >= 0
 
-    def _last_received(self):
+    def last_received(self):
         return bytes(self.received[-2000:])
 
-    def _hung_up(self):
+    def line_closed(self):
         return "the door closed the line" if self.closed else None
 
     def wait_for(self, text, timeout=30, start=0):
         """Everything received, once text has come after position start."""
         text = text.encode("cp437") if isinstance(text, str) else text
         wait_until(lambda: self._came(text, start), f"{text!r} from the door", timeout,
-                   state=self._last_received, give_up=self._hung_up, every=0)
+                   state=self.last_received, give_up=self.line_closed, every=0)
         return bytes(self.received)
 
     def answer(self, prompt, text, timeout=30):
@@ -173,7 +173,7 @@ class Caller:
             self.read_some(0.01)
             return False
         wait_until(taken, "the door to read what was sent", timeout, state=self.unread,
-                   give_up=self._hung_up, every=0)
+                   give_up=self.line_closed, every=0)
 
     def quiet_for(self, seconds):
         """Reads until nothing has come for that many seconds; the bytes that came."""
@@ -187,7 +187,7 @@ class Caller:
     def read_to_end(self, timeout=60):
         """Everything received, once the door has closed the line."""
         wait_until(lambda: not self.read_some(0.05), "the door to close the line", timeout,
-                   state=self._last_received, every=0)
+                   state=self.last_received, every=0)
         return bytes(self.received)
 
     def hang_up(self):
@@ -254,16 +254,18 @@ def serve_until_exit(caller, exit_code, timeout):
     def ended():
         caller.read_some(0)
         return exit_code() is not None
-    wait_until(ended, "the door's end", timeout, state=caller._last_received)
+    wait_until(ended, "the door's end", timeout, state=caller.last_received)
     return exit_code()
 
 
 class HostSimCall:
-    """tools/host_sim.py for one record of a board, with a telnet Caller connected to it."""
+    """tools/host_sim.py for one record of a board, with a telnet Caller connected to it;
+    the door on the fast faked clock, which clock reads."""
 
     def __init__(self, test, board, record=1, options=()):
         self.test = test
         env = {**os.environ, "PC_CONSOLE": "none"}
+        self.clock = faked_clock.Clock(FAST)
         self.process = subprocess.Popen(
             [sys.executable, str(HOST_SIM), str(board.root), str(record), "--start", START,
              "--rate", str(FAST), "--regdoor", str(REGDOOR), *options],
@@ -282,8 +284,8 @@ class HostSimCall:
 
     def outcome(self, timeout=90):
         """The host simulator's report and exit status once the call has ended."""
-        text, _ = self.process.communicate(timeout=timeout)
-        return text.decode("cp437"), self.process.returncode
+        wait_until(lambda: self.process.poll() is not None, "the host simulator's end", timeout)
+        return self.process.stdout.read().decode("cp437"), self.process.returncode
 
     def _stop(self):
         if self.process.poll() is None:
