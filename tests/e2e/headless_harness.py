@@ -14,7 +14,7 @@ from pathlib import Path
 
 from host_process import cpu_seconds
 from regdoor_harness import FAST, START, faked_clock
-from waiting import wait_until
+from waiting import wait_for_exit
 
 
 class HeadlessRun:
@@ -39,9 +39,7 @@ class HeadlessRun:
             self.process.wait()
 
     def wait_exit(self, timeout=90):
-        wait_until(lambda: self.process.poll() is not None, "the program's end", timeout,
-                   state=self.stderr)
-        return self.process.returncode
+        return wait_for_exit(self.process, "the program", timeout, state=self.stderr)
 
     def stdout(self):
         return (self.work / "stdout").read_bytes()

@@ -70,11 +70,13 @@ class Regsetup:
                         "-x", str(self.columns), "-y", str(self.rows), command],
                        check=True, env=env)
         subprocess.run(self._tmux("set-option", "-g", "status", "off"), check=True)
+        subprocess.run(self._tmux("pipe-pane", "-t", "0", "-o",
+                                  f"cat >> {q(self._file('terminal'))}"), check=True)
         return self
 
     def close(self):
         subprocess.run(self._tmux("kill-server"), stderr=subprocess.DEVNULL)
-        for what in ("rc", "pid", "before", "after", "stderr"):
+        for what in ("rc", "pid", "before", "after", "stderr", "terminal"):
             self._file(what).unlink(missing_ok=True)
         if self._temp is not None:
             self._temp.cleanup()
@@ -95,6 +97,12 @@ class Regsetup:
 
     def stderr(self):
         return self._file("stderr").read_text()
+
+    def drawn(self):
+        """How many bytes regsetup has written to the terminal so far (since just after
+        its start)."""
+        terminal = self._file("terminal")
+        return terminal.stat().st_size if terminal.exists() else 0
 
     def terminal_modes(self):
         """The terminal's stty settings before regsetup started and after it ended."""

@@ -21,7 +21,7 @@ from pathlib import Path
 
 from regdoor_harness import (FAKETIME_READY, FAST, REGDOOR, SOURCE_DIR, START, bf,  # noqa: F401
                              faked_clock, make_board, questions)
-from waiting import wait_until
+from waiting import wait_for_exit, wait_until
 
 IAC, SB, SE = 255, 250, 240
 TELNET_VERBS = range(251, 255)  # WILL WONT DO DONT
@@ -284,8 +284,8 @@ class HostSimCall:
 
     def outcome(self, timeout=90):
         """The host simulator's report and exit status once the call has ended."""
-        wait_until(lambda: self.process.poll() is not None, "the host simulator's end", timeout)
-        return self.process.stdout.read().decode("cp437"), self.process.returncode
+        code = wait_for_exit(self.process, "the host simulator", timeout)
+        return self.process.stdout.read().decode("cp437"), code
 
     def _stop(self):
         if self.process.poll() is None:

@@ -77,7 +77,7 @@ def names_read_by_the_programs():
     stems that a number or letter completes (PC_COM, PC_DRIVE_)."""
     names = set()
     for folder in PROGRAM_FOLDERS:
-        for source in (SOURCE_DIR / folder).glob("*.[ch]*"):
+        for source in (SOURCE_DIR / folder).rglob("*.[ch]*"):
             names |= set(re.findall(r'"(PC_[A-Z0-9_]+)', source.read_text()))
     return names
 

@@ -11,7 +11,7 @@ from regdoor_harness import (WAIT_OUT, answers_blocks, event_line, logged_off, l
                              needs_door, questions)
 from remote_harness import (BIOS_DRIVER, OWN_DRIVER, RemoteRun, long_display_board,
                             needs_remote, remote_board)
-from waiting import wait_until
+from waiting import wait_for_exit
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 DRIVERS, WIRINGS = (OWN_DRIVER, BIOS_DRIVER), ("fd", "telnet")
@@ -42,9 +42,7 @@ def ctrl_s_then_silence(run, driver):
 
 def stop_reading(run, driver):
     """Never reads again with the line open; the display cannot have reached its end."""
-    wait_until(lambda: run.process.poll() is not None,
-               "the door's end while the caller reads nothing", END_BOUND)
-    return run.process.returncode, True
+    return wait_for_exit(run.process, "the door while the caller reads nothing", END_BOUND), True
 
 
 @needs_door

@@ -26,3 +26,9 @@ def wait_until(condition, what, timeout=30, state=None, give_up=None, every=0.02
         seen = state() if state else answer
         why = f" ({reason})" if reason else f" for {timeout} s"
         raise AssertionError(f"waited{why} for {what}; last seen:\n{seen}")
+
+
+def wait_for_exit(process, what, timeout=60, state=None):
+    """The exit status of a subprocess.Popen once it has ended; what names it."""
+    wait_until(lambda: process.poll() is not None, f"the end of {what}", timeout, state=state)
+    return process.returncode
