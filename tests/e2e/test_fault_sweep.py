@@ -45,6 +45,8 @@ FAULTS = {"open": ("EACCES", "EIO"), "create": ("EACCES", "EIO"), "read": ("EIO"
 # The files the nodes append to in one piece: the disk fills up during a write of theirs
 # too ("full": half of it taken, every later write refused).
 FILLING = ("ANSWERS.TXT", "CALLER")
+# Some hundred runs of the door: its screens' pauses pass twenty times as fast.
+DOOR_RATE = 20
 
 
 def faults(call, path):
@@ -167,7 +169,7 @@ def full_call(test, call, at=0, do="EIO"):
     env = fault_env([f"{board.system_dir}/", f"{board.door_dir}/"], log, at, do, "all")
     before = board_files(board)
     stderr = board.root / "stderr.txt"
-    run = DoorRun(test, board, env=env, stderr=stderr).start()
+    run = DoorRun(test, board, env=env, rate=DOOR_RATE, stderr=stderr).start()
     try:
         play(run, call.end)
     except AssertionError:

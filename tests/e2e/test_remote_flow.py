@@ -46,8 +46,9 @@ class SlowReaders(unittest.TestCase):
                 question = QUESTIONS[0].encode()
 
                 def read_a_little():
+                    looked_at = max(0, len(caller.received) - len(question))
                     self.assertTrue(caller.read_some(5, limit=size), "the door hung up")
-                    return caller.received.find(question) >= 0
+                    return caller.received.find(question, looked_at) >= 0
                 wait_until(read_a_little, "the end of the file", timeout=120,
                            state=lambda: bytes(caller.received[-200:]), every=pause)
                 self.assertIn(LONG_FILE, bytes(caller.received))
