@@ -14,12 +14,15 @@ from typing import Callable
 
 from fault_harness import in_parallel
 from headless_harness import HeadlessRun
-from regdoor_harness import (FAKETIME_READY, REGDOOR, START_TIME, answers_blocks, event_line,
-                             logged_off, logoff_log, make_board, needs_door, questions)
+from regdoor_harness import (FAKETIME_READY, REGDOOR, START_TIME, WAIT_OUT, answers_blocks,
+                             event_line, logged_off, logoff_log, make_board, needs_door,
+                             questions)
 
 QUESTION = "What is your REAL name?"
-# The door logs the call off within a minute of its limit (the faked clock runs a minute in
-# six seconds, the retries in 1.5).
+# The door logs the call off within a minute of its limit. The faked clock runs a minute in
+# three seconds (the retries in less than one): the door has seconds of real time after the
+# limit for its log-off.
+RATE = WAIT_OUT // 2
 LOGOFF_MINUTES = (1, 2)
 SYS = {"ConnectSpeed": "Local", "TimeLimit": 1, "LogonTime": START_TIME,
        "LogonMinute": 12 * 60, "FullName": "SAMPLE ONE"}
@@ -90,7 +93,7 @@ class PathsThatAreNoFiles(unittest.TestCase):
             case.make(case.path(board))
         before = {path: path.read_bytes() for path in (board.pcboard_sys, board.users)}
         before["kind"] = kind(case.path(board))
-        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, env=board.env)
+        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, env=board.env, rate=RATE)
         code = run.wait_exit(timeout=60)
         return board, before, code, run.stderr(), run.clock.minutes(least=1)
 

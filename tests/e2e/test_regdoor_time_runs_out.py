@@ -3,8 +3,9 @@ typing (the keyboard time-out of PCBOARD.DAT), the time limit is used up, or a s
 event cuts the limit and its time comes. No upgrade, empty answers for what was cut off,
 and the door's own log-off; at an event, EVENT.SYS becomes EVENT.BAT for PCBoard. And a
 call without a limit (32767 minutes, as boards write it, plus added time), which runs as
-any other. The faked clock runs fast (a minute in a second and a half where the test waits
-it out): its minutes are read off it."""
+any other. The faked clock runs fast, a minute in a second and a half where the test only
+waits it out (in three where the limit, counted from the logon, must leave time for the
+question to be shown first); its minutes are read off it."""
 
 import os
 import time
@@ -31,12 +32,13 @@ class RunOut:
     dat: dict = field(default_factory=dict)
     users: list | None = None
     questions: tuple = QUESTIONS  # asked; each answered empty
+    rate: int = WAIT_OUT // 2     # the faked clock's: a limit counts from the logon
 
 
 # In each case the time runs out a minute after the logon.
 CASES = (
     RunOut("no key for the time-out", "Keyboard Time Expired!", {"TimeLimit": 60},
-           {"KeyboardTimeout": 1}),
+           {"KeyboardTimeout": 1}, rate=WAIT_OUT),  # counted from the question on
     RunOut("the time used up", "Time Limit Exceeded!", {"TimeLimit": 1}, users=NOT_REGISTERED),
 )
 # An hour allowed, the event a minute after the logon and no lead: the limit is cut to one
@@ -57,7 +59,7 @@ class TimeRunsOut(unittest.TestCase):
                            settings={"Questions": questions(*case.questions), "LogAnswers": "N"})
         prepare(board)
         sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
-        run = DoorRun(self, board, rate=WAIT_OUT).start()
+        run = DoorRun(self, board, rate=case.rate).start()
         run.wait_for(case.questions[0])
         self.assertEqual(run.wait_exit(), 0)
 

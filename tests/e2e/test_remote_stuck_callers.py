@@ -1,8 +1,10 @@
 """Callers who hold the line: a Ctrl-S in a long display followed by silence, or a caller who
 stops reading, still end by the time limit or the keyboard time-out with the door's own
 log-off; a 10 KB paste at a question loses nothing. (A slow reader's display is in
-test_remote_flow.py.) The faked clock runs a minute in a second and a half while the held
-calls wait out their minute; its minutes are read off it."""
+test_remote_flow.py.) The faked clock runs a minute in a second and a half while a held call
+waits out its keyboard time-out, and in three for a time limit, which counts from the logon
+and must leave time for the display to reach its hundredth line first; its minutes are read
+off it."""
 
 import itertools
 import unittest
@@ -17,9 +19,10 @@ QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 DRIVERS, WIRINGS = (OWN_DRIVER, BIOS_DRIVER), ("fd", "telnet")
 LINES = 1500
 LAST_LINE = b"Line %05d" % (LINES - 1)
-ENDS = (  # caller-log line, PCBOARD.SYS TimeLimit, PCBOARD.DAT KeyboardTimeout (minutes)
-    ("Keyboard Time Expired!", 60, 1),
-    ("Time Limit Exceeded!", 1, 5),
+ENDS = (  # caller-log line, PCBOARD.SYS TimeLimit, PCBOARD.DAT KeyboardTimeout (minutes),
+          # the faked clock's rate
+    ("Keyboard Time Expired!", 60, 1, WAIT_OUT),
+    ("Time Limit Exceeded!", 1, 5, WAIT_OUT // 2),
 )
 END_BOUND = 60       # seconds for a held call to end
 PASTE = "".join(f"<{n:04d}>" for n in range(1700))  # 10,200 printable bytes
@@ -45,18 +48,19 @@ def stop_reading(run, driver):
     return wait_for_exit(run.process, "the door while the caller reads nothing", END_BOUND), True
 
 
-@needs_door
-@needs_remote
-class StuckCallers(unittest.TestCase):
+class HeldCalls(unittest.TestCase):
+    """A call held in a long display, each end with each driver and wiring; the classes
+    below hold it their way."""
+
     def held_call_ends(self, hold):
-        for (reason, limit, timeout), (driver, wiring) in itertools.product(ENDS, cases()):
+        for (reason, limit, timeout, rate), (driver, wiring) in itertools.product(ENDS, cases()):
             with self.subTest(end=reason, driver=driver, wiring=wiring):
                 board = long_display_board(self, LINES, QUESTIONS, driver=driver,
                                            pcboard_sys={"TimeLimit": limit},
                                            pcboard_dat={"KeyboardTimeout": timeout})
                 sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
                 # Little room between the two ends, so that the line fills fast.
-                run = RemoteRun(self, board, wiring=wiring, rate=WAIT_OUT, small_buffers=True)
+                run = RemoteRun(self, board, wiring=wiring, rate=rate, small_buffers=True)
                 run.caller.wait_for(b"Line 00100")
                 code, held = hold(run, driver)
                 self.assertEqual(code, 0)
@@ -75,9 +79,18 @@ class StuckCallers(unittest.TestCase):
                 self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()),
                               outcomes)
 
+
+
+@needs_door
+@needs_remote
+class CtrlSThenSilence(HeldCalls):
     def test_ctrl_s_and_silence_in_a_long_display_end_by_the_time_out_or_limit(self):
         self.held_call_ends(ctrl_s_then_silence)
 
+
+@needs_door
+@needs_remote
+class StoppedReading(HeldCalls):
     def test_a_caller_who_stops_reading_ends_by_the_time_out_or_limit(self):
         self.held_call_ends(stop_reading)
 

@@ -21,7 +21,8 @@ def wait_until(condition, what, timeout=30, state=None, give_up=None, every=0.02
             if answer:
                 return answer
         elif time.monotonic() < deadline:
-            time.sleep(every)
+            if every:
+                time.sleep(every)
             continue
         seen = state() if state else answer
         why = f" ({reason})" if reason else f" for {timeout} s"
