@@ -14,11 +14,12 @@
 
 #include "io/colour_codes.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/dos/console_device.h"
+#include "platform/dos/program.h"
 #include "services/display_files.h"
 #include "services/door_hooks.h"
 #include "session/start_up.h"
@@ -64,6 +65,7 @@ void bench() {
     screen_init();
     init_session_state();  // the sysop's display on, a local session
     init_output_path();
+    init_output_copies();
     init_colour_codes();
     init_serial_port();
     com_open();

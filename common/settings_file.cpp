@@ -5,9 +5,10 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/crt.h"
-#include "platform/dos_files.h"
-#include "platform/program.h"
+#include "platform/console/crt.h"
+#include "platform/dos/dos_search.h"
+#include "platform/dos/dos_whole_files.h"
+#include "platform/dos/program.h"
 
 namespace {
 

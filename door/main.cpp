@@ -1,9 +1,9 @@
 // regdoor: the caller-registration door, started by the board for one caller.
 #include "door/main_sequence.h"
-#include "platform/console.h"
-#include "platform/host_options.h"
-#include "platform/host_signals.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/dos/program.h"
+#include "platform/host/host_options.h"
+#include "platform/host/host_signals.h"
 #include "services/door_version.h"
 
 namespace {

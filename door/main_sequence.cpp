@@ -8,9 +8,11 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "io/text_file.h"
+#include "services/call_watch.h"
 #include "services/carrier_watch.h"
 #include "services/display_files.h"
 #include "services/door_hooks.h"
@@ -40,15 +42,16 @@ void init_load_time_state() {
     init_local_screen();
     screen_init();
     TaskerKind = 3;
-    WaitChecks = nullptr;
+    OnWait = nullptr;
     init_dos_file_calls();
     init_session_state();
     init_serial_port();
     init_output_path();
+    init_output_copies();
     init_colour_codes();
     init_line_input();
     init_time_limits();
-    init_carrier_watch();
+    init_call_watch();
     init_status_line();
     init_node_status();
     init_io_hooks();

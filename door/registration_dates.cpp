@@ -2,7 +2,7 @@
 #include <string>
 
 #include "door/eligibility.h"
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 #include "support/date_time.h"
 #include "support/number_text.h"
 #include "support/session_state.h"

@@ -1,7 +1,7 @@
 #include "door/registration_settings.h"
 
 #include "common/settings_file.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "support/dos_file_calls.h"
 
 RegSettings Settings;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ansi_console.h"
-#include "platform/screen.h"
+#include "platform/console/ansi_console.h"
+#include "platform/console/screen.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "fuzz/absolute_paths.h"
-#include "platform/clock.h"
-#include "platform/dos_handles.h"
-#include "platform/program.h"
-#include "tests/platform/clock_fixture.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/program.h"
+#include "platform/machine/clock.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 namespace board_scratch {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/multitasker.h"
+#include "platform/machine/multitasker.h"
 
 class CallerEnd {
   public:

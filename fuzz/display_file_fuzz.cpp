@@ -1,7 +1,7 @@
 // A display file shown to the caller: whatever the file holds (macro codes, ANSI colour
 // codes, long lines, Ctrl-Z) and whatever the call's values that the macros expand, the
-// output path hands out no piece longer than it may and the caller's line gets exactly the
-// pieces shown; a caller without ANSI gets no escape the door did not find in the input;
+// caller's line gets exactly what the output path shows (as the capture file has it);
+// a caller without ANSI gets no escape the door did not find in the input;
 // the local screen's cursor stays on the screen; the display gives back its DOS memory and
 // file handles; and with nothing to stop it (no pauses, no time limit, no key, no Ctrl-Z)
 // it shows the file to its last line. (A language in PCBOARD.SYS with wildcards may match
@@ -24,13 +24,13 @@
 #include "fuzz/clean_door.h"
 #include "io/hooks.h"
 #include "io/local_screen.h"
-#include "io/output_path.h"
+#include "io/output_copies.h"
 #include "io/serial_port.h"
-#include "platform/dos_files.h"
-#include "platform/keyboard.h"
-#include "platform/memory_line.h"
-#include "platform/screen.h"
-#include "platform/uart.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos_files.h"
+#include "platform/serial/memory_line.h"
+#include "platform/serial/serial_ports.h"
 #include "services/display_files.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"
@@ -44,7 +44,6 @@ namespace {
 
 using board_scratch::check;
 
-constexpr std::size_t DisplayMax = 240;  // the most one display call hands out
 constexpr char Esc = 27;
 constexpr char CtrlZ = 26;
 
@@ -75,7 +74,6 @@ struct Watch {
     pc::MemoryLine* line = nullptr;  // the remote caller's, or none in a local session
     bool escapes_allowed = true;
     bool keys_typed = false;
-    std::size_t line_ends = 0;
 };
 Watch watch;
 
@@ -87,18 +85,11 @@ void cursor_on_screen() {
     check(cursor_row() >= 1 && cursor_row() <= pc::screen_rows());
 }
 
-// The printer copy of every piece the output path hands out (PrinterEcho): the caller's
-// line has had the same piece just before, except the printer's own line feed when a
-// prompt is wiped.
-void printed(std::string_view piece) {
-    check(piece.size() <= DisplayMax);
-    check(watch.escapes_allowed || piece.find(Esc) == std::string_view::npos);
-    if (watch.line != nullptr) {
-        const std::string sent = watch.line->take_sent();
-        check(sent == piece || (piece == "\n" && sent.empty()));
-    }
-    if (piece == "\n") ++watch.line_ends;
-    cursor_on_screen();
+// Everything the output path handed out, as the capture file has it (CAP unset: each text
+// unchanged), from the start of the display to its end.
+std::string shown() {
+    close_capture();
+    return board_scratch::get("CAPTURE").value_or("");
 }
 
 bool take_call(Fields& fields, std::uint8_t switches) {
@@ -180,10 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     board_scratch::put("SHOW", file);
     open_line();
     status_line_init();
-    PrinterEcho = true;
-    Hooks.print_text = printed;
+    CaptureName = std::string(board_scratch::Drive) + "\\CAPTURE";
+    open_capture();
+    check(CaptureOpen);
     watch.escapes_allowed = AnsiCaller || input.find(Esc) != std::string_view::npos;
-    watch.line_ends = 0;
     const bool unstopped = NoPause && RunMode == 'K' && !watch.keys_typed && plain_language() &&
                            file.find(CtrlZ) == std::string::npos;
 
@@ -197,10 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         check(board_scratch::open_handles() == handles);
         check(dos_largest_block() == memory);
-        if (watch.line != nullptr) check(watch.line->take_sent().empty());
-        if (unstopped)
-            check(watch.line_ends >= static_cast<std::size_t>(std::ranges::count(file, '\r')));
     }
+    const std::string all = shown();
+    check(watch.escapes_allowed || all.find(Esc) == std::string::npos);
+    if (watch.line != nullptr) {
+        const std::string sent = watch.line->take_sent();
+        // A fatal end closes the line before its last words, which only the capture gets.
+        check(ended ? all.starts_with(sent) : sent == all);
+    }
+    if (!ended && unstopped) check(std::ranges::count(all, '\n') >= std::ranges::count(file, '\r'));
     cursor_on_screen();
     pc::init_uarts();
     return 0;

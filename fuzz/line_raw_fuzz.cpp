@@ -23,10 +23,10 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/serial_port.h"
-#include "platform/cpu.h"
-#include "platform/pic.h"
-#include "platform/stream_line.h"
-#include "platform/uart.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/serial_ports.h"
+#include "platform/serial/stream_line.h"
 #include "support/session_state.h"
 
 namespace {
@@ -80,8 +80,8 @@ bool done_typing() {
     return OutputHeld || (caller.line->took_all(caller.typed) && !com_char_ready());
 }
 
-// The time-limit check of every wait of the door: the caller's next piece arrives, or he
-// hangs up. What the door echoed is taken away with each piece, so that the line never fills.
+// Every pass of a wait of the door: the caller's next piece arrives, or he hangs up. What
+// the door echoed is taken away with each piece, so that the line never fills.
 void type_on() {
     if (!caller.pieces->done()) {
         caller.end->send(caller.pieces->next());
@@ -128,8 +128,13 @@ void start_call(const CallerEnd& end, bool own_driver) {
     pc::init_cpu();
     PcboardSys.set_text(pcbsys::Display, "-1");  // the sysop watches the caller type
     init_io_hooks();                             // caller I/O alone: the floors above do nothing
-    Hooks.check_time_exceeded = type_on;
-    Hooks.check_carrier = watch_carrier;
+    Hooks.on_wait = [](Wait& wait) {
+        type_on();
+        if (!wait.for_key) watch_carrier();  // the key wait reports a dead line itself
+        return true;
+    };
+    Hooks.on_line_end = watch_carrier;
+    Hooks.on_line_dead = watch_carrier;
     auto line = std::make_unique<UnpacedLine>(end.door_in(), end.door_out());
     caller.line = line.get();
     pc::plug_serial_line(1, std::move(line));

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/caller_end.h"
-#include "platform/stream_line.h"
+#include "platform/serial/telnet_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/utf8_text.h"
+#include "platform/console/utf8_text.h"
 
 namespace {
 

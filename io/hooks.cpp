@@ -8,25 +8,25 @@ void nothing() {}
 void drop_scan_code() {
     read_local_key();
 }
+bool unwatched(Wait&) {
+    return true;  // nothing to check: the wait goes on as long as its own rule says
+}
 char idle() {
     return '0';
 }
 void ignore_code(char) {}
 void keep_text(LString<255>&) {}
-void no_printer(std::string_view) {}
 
 constexpr IoHooks Defaults{
-    .read_sysop_key = drop_scan_code,
-    .check_carrier = nothing,
-    .check_time_exceeded = nothing,
-    .refresh_status_line = nothing,
-    .activity = idle,
-    .set_activity = ignore_code,
-    .check_chat_request = nothing,
-    .disconnect_warning = nothing,
-    .keyboard_time_expired = nothing,
-    .expand_macros = keep_text,
-    .print_text = no_printer,
+    .on_sysop_key = drop_scan_code,
+    .on_line_end = nothing,
+    .on_line_dead = nothing,
+    .on_wait = unwatched,
+    .on_key_wait_begin = idle,
+    .on_key_wait_end = ignore_code,
+    .on_line_input_begin = nothing,
+    .on_line_input_key = nothing,
+    .on_macro_text = keep_text,
 };
 
 }  // namespace

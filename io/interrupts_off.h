@@ -1,7 +1,7 @@
 #pragma once
 // Holds the serial interrupt off for a scope (cli), and puts the interrupt flag back as it
 // was: inside the handler it stays off, elsewhere sti opens the interrupt window.
-#include "platform/cpu.h"
+#include "platform/machine/cpu.h"
 
 class InterruptsOff {
   public:

@@ -22,7 +22,6 @@ std::int16_t CurrentWordValue = 0;
 namespace {
 
 constexpr std::int16_t Interrupted = 1000;
-constexpr std::int16_t Stopped = 2000;
 constexpr std::int16_t NonStop = -30000;
 constexpr std::size_t WordMax = 128;
 constexpr std::size_t PromptMax = 80;
@@ -83,11 +82,11 @@ void read_line(LString<255>& buffer, std::size_t max) {
     if (LineCount > Interrupted) redraw_prompt();
     LineCount = 1;
     display(buffer);  // polls a local key only
-    Hooks.check_chat_request();
+    Hooks.on_line_input_begin();
     std::uint8_t key = 0;
     do {
-        Hooks.disconnect_warning();
-        if (LineCount >= Stopped) {
+        Hooks.on_line_input_key();
+        if (LineCount >= LineCountStopped) {
             redraw_prompt();
             display(buffer);
         }
@@ -111,7 +110,7 @@ void read_line(LString<255>& buffer, std::size_t max) {
                 abort_output();
                 break;
             case key_code::CallEnded:
-                Hooks.check_carrier();
+                Hooks.on_line_dead();
                 buffer = "\xE3";
                 return;
             default:

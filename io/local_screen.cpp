@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ansi_console.h"
-#include "platform/bios_data.h"
-#include "platform/bios_video.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/ansi_console.h"
+#include "platform/console/bios_data.h"
+#include "platform/console/bios_video.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/program.h"
+#include "platform/host/environment.h"
 #include "support/standard_output.h"
 #include "support/timing.h"
 

@@ -1,7 +1,6 @@
 #include "io/output_path.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "io/colour_codes.h"
@@ -9,21 +8,17 @@
 #include "io/interrupts_off.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/serial_port.h"
-#include "platform/environment.h"
 #include "support/session_state.h"
 
 LString<255> CurrentLine;
-bool PrinterEcho = false;
-bool CaptureOpen = false;
-TextFile CaptureFile;
 
 namespace {
 
 constexpr std::size_t DisplayMax = 240;
 constexpr std::uint8_t Columns = 80;
 constexpr std::int16_t StopPending = 8000;
-constexpr std::int16_t Stopped = 2000;
 constexpr char CtrlK = 11;
 constexpr char Bel = 7;
 
@@ -33,24 +28,13 @@ void handle_local_key() {
     if (!local_key_pressed()) return;
     auto k = static_cast<char>(read_local_key());
     if (k == 0) {
-        Hooks.read_sysop_key();
+        Hooks.on_sysop_key();
     } else if (k == CtrlK) {
         const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
         abort_output();
     } else if (static_cast<std::uint8_t>(k) != 227) {
         TypeAhead += k;
     }
-}
-
-void to_capture(std::string_view text) {
-    std::optional<std::string> cap = pc::get_env("CAP");
-    const std::uint16_t result = cap && *cap == "ON" && text.size() > 2
-                                     ? write_text_line(CaptureFile, std::string("@@").append(text))
-                                     : write_text(CaptureFile, text);
-    // Off before the run-time error: its fatal path displays too, and a second failure
-    // there would end the door with this error's number instead of the fatal exit code.
-    if (result != io_result::Ok) CaptureOpen = false;
-    io_check(result);
 }
 
 bool switched_on(Field field) {
@@ -86,15 +70,12 @@ void to_local_screen(std::string_view text, std::uint8_t c, std::uint8_t r) {
 
 void init_output_path() {
     CurrentLine = "";
-    PrinterEcho = false;
-    CaptureOpen = false;
-    CaptureFile = TextFile{};
 }
 
 void display(std::string_view text) {
     text = text.substr(0, DisplayMax);
     if (LineCount > StopPending) {
-        LineCount = Stopped;
+        LineCount = LineCountStopped;
         display_line("^K");
     }
     handle_local_key();
@@ -116,8 +97,8 @@ void display(std::string_view text) {
         break;
     }
     if (!LocalSession) com_send(text);
-    if (CaptureOpen) to_capture(text);
-    if (PrinterEcho) Hooks.print_text(text);
+    if (CaptureOpen) capture_text(text);
+    if (PrinterEcho) print_text(text);
     if (switched_on(pcbsys::Display) && DoorDrawsScreen) to_local_screen(text, c, r);
 }
 
@@ -127,7 +108,7 @@ void display_char(char ch) {
 
 void newline() {
     com_throttle();
-    Hooks.check_carrier();
+    Hooks.on_line_end();
     display("\r");
     display("\n");
     ++LineCount;
@@ -140,7 +121,7 @@ void display_line(std::string_view text) {
 
 void display_macro(std::string_view text) {
     LString<255> expanded = text;
-    Hooks.expand_macros(expanded);
+    Hooks.on_macro_text(expanded);
     display(expanded);
 }
 
@@ -162,7 +143,7 @@ void display_space() {
 }
 
 void erase_line(int n) {
-    if (PrinterEcho) Hooks.print_text("\n");
+    if (PrinterEcho) print_text("\n");
     int w = static_cast<int>(CurrentLine.size());
     if (AnsiCaller) {
         display("\r\x1b[K");

@@ -5,14 +5,11 @@
 #include <string_view>
 
 #include "common/lstring.h"
-#include "io/text_file.h"
 
 extern LString<255> CurrentLine;  // written to the local screen line since the last CR
-extern bool PrinterEcho;
-extern bool CaptureOpen;
-extern TextFile CaptureFile;
 
-// Load-time values (LineCount and TypeAhead belong to the shared session state).
+// Load-time values (LineCount and TypeAhead belong to the shared session state; the capture
+// file and printer echo to the output copies, io/output_copies.h).
 void init_output_path();
 
 void display(std::string_view text);  // cut to 240 characters

@@ -4,8 +4,8 @@
 #include "io/local_screen.h"
 #include "io/serial_driver.h"
 #include "io/serial_port.h"
-#include "platform/bios_serial.h"
-#include "platform/uart.h"
+#include "platform/serial/bios_serial.h"
+#include "platform/serial/uart.h"
 #include "support/timing.h"
 
 using namespace serial;

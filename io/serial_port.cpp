@@ -8,10 +8,11 @@
 
 #include "io/line_wait.h"
 #include "io/serial_driver.h"
-#include "platform/bios_data.h"
-#include "platform/cpu.h"
-#include "platform/environment.h"
-#include "platform/uart.h"
+#include "platform/console/bios_data.h"
+#include "platform/host/environment.h"
+#include "platform/machine/io_ports.h"
+#include "platform/serial/serial_ports.h"
+#include "platform/serial/uart.h"
 #include "support/number_text.h"
 #include "support/session_state.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/serial_lines.h"
+#include "platform/serial/serial_lines.h"
 
 extern std::int16_t PortNumber;  // 0 COM1, 1 COM2, 2 COM3, -1 no port
 extern bool UseBiosDriver;

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "support/dos_file_calls.h"
 #include "support/whole_writes.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "io/colour_codes.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/text_file.h"
-#include "platform/printer.h"
 #include "services/macro_codes.h"
 #include "support/session_state.h"
 #include "support/text_utils.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int LogLineWidth = 62;
-constexpr std::size_t PrintMax = 128;
 
 }  // namespace
 
@@ -48,28 +47,4 @@ void log_event(std::string_view text, bool show) {
     LString<255> line = "      ";
     line += text;
     write_log_line(line);
-}
-
-void print_text(std::string_view text) {
-    if (PcboardDat.PrinterPort == 0) return;
-    const auto printer = static_cast<std::uint8_t>(PcboardDat.PrinterPort - 1);
-    for (char c : text.substr(0, PrintMax)) {
-        if (pc::int17_print_char(printer, static_cast<std::uint8_t>(c)) & pc::PrinterTimeOut) {
-            PcboardSys.set_text(pcbsys::Printer, " 0");
-            PrinterEcho = false;
-            return;
-        }
-    }
-}
-
-void open_capture() {
-    assign_text(CaptureFile, CaptureName);
-    CaptureOpen = append_text(CaptureFile) == io_result::Ok;
-}
-
-void close_capture() {
-    if (!CaptureOpen) return;
-    // Cleared first: a failed close ends the door, whose fatal path closes the capture too.
-    CaptureOpen = false;
-    io_check(close_text(CaptureFile));
 }

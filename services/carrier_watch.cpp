@@ -3,10 +3,9 @@
 #include "io/local_screen.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 #include "services/caller_log.h"
 #include "services/fatal_error.h"
-#include "services/reentry_guard.h"
 #include "services/sysop_keys.h"
 #include "services/time_limits.h"
 #include "support/date_time.h"
@@ -23,8 +22,6 @@ constexpr std::int32_t DtrDropMs = 500;
 constexpr std::int32_t DtrRiseMs = 200;
 constexpr int OffHookRetries = 5;
 constexpr char LineFeed = 10;
-
-bool CheckingCarrier = false;
 
 void carrier_lost() {
     if (RunMode == '-' || RunMode == 'N') {
@@ -50,13 +47,7 @@ bool end_call_for_host() {
 
 }  // namespace
 
-void init_carrier_watch() {
-    CheckingCarrier = false;
-}
-
-void check_carrier() {
-    if (CheckingCarrier) return;
-    ReentryGuard guard(CheckingCarrier);
+void end_call_if_line_lost() {
     if (end_call_for_host()) return;
     if (LocalSession || com_carrier() || CallOver || CallLoggedOff) return;
     pause_ms(CarrierGraceMs);

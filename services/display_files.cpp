@@ -6,6 +6,7 @@
 #include "io/line_input.h"
 #include "io/local_screen.h"
 #include "io/output_path.h"
+#include "services/call_watch.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr std::uint16_t ReadBufferSize = 12288;
 constexpr std::size_t LinePiece = 128;
 constexpr std::uint8_t CtrlZ = 26;
-constexpr std::int16_t OutputStopped = 2000;
 constexpr std::int16_t NonStop = -30000;
 // Counts above it come only from lines shown; the set values are 0, 1, 2000, 9000 and below 0.
 constexpr std::int16_t CountingLimit = 1000;
@@ -119,7 +119,7 @@ void show_file(std::string_view name) {
 
 bool more_check() {
     check_time_exceeded();
-    if (CallOver || LineCount >= OutputStopped) return true;
+    if (CallOver || LineCount >= LineCountStopped) return true;
     const std::uint8_t page = UserRecord.u8(userrec::PageLength);
     if (NoPause || page <= 10) {
         // Without pauses nothing brings the count back; left to climb, it would reach
@@ -144,7 +144,7 @@ bool more_check() {
                 break;
             }
             if (first == 'N') {
-                LineCount = OutputStopped;
+                LineCount = LineCountStopped;
                 stop = true;
                 break;
             }

@@ -1,9 +1,7 @@
 #include "services/door_hooks.h"
 
 #include "io/hooks.h"
-#include "io/line_wait.h"
-#include "services/caller_log.h"
-#include "services/carrier_watch.h"
+#include "services/call_watch.h"
 #include "services/macro_codes.h"
 #include "services/node_status.h"
 #include "services/status_line.h"
@@ -13,29 +11,25 @@
 
 namespace {
 
+// The key wait hands the status line's activity code back as it found it.
 char activity() {
     return ActivityCode;
-}
-void refresh_status_line() {
-    draw_status_line(status_layout::Normal);
 }
 
 }  // namespace
 
 void install_door_hooks() {
-    Hooks.read_sysop_key = read_sysop_key;
-    Hooks.check_carrier = check_carrier;
-    Hooks.check_time_exceeded = check_time_exceeded;
-    Hooks.refresh_status_line = refresh_status_line;
-    Hooks.activity = activity;
-    Hooks.set_activity = set_activity;
-    Hooks.check_chat_request = check_chat_request;
-    Hooks.disconnect_warning = disconnect_warning;
-    Hooks.keyboard_time_expired = keyboard_time_expired;
-    Hooks.expand_macros = expand_macros;
-    Hooks.print_text = print_text;
+    Hooks.on_sysop_key = read_sysop_key;
+    Hooks.on_line_end = check_carrier;
+    Hooks.on_line_dead = check_carrier;
+    Hooks.on_wait = watch_wait;
+    Hooks.on_key_wait_begin = activity;
+    Hooks.on_key_wait_end = set_activity;
+    Hooks.on_line_input_begin = check_chat_request;
+    Hooks.on_line_input_key = disconnect_warning;
+    Hooks.on_macro_text = expand_macros;
 }
 
 void install_wait_checks() {
-    WaitChecks = check_call_while_waiting;
+    OnWait = watch_support_wait;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Hands caller I/O the session services it calls up a floor (io/hooks.h).
+// Answers the events of caller I/O (io/hooks.h) with the session services.
 void install_door_hooks();
-// Hands the waits of the support library the call's checks (support/timing.h), once the
-// call is on the line: before that no carrier is there to watch.
+// Answers the waits of the support library (OnWait, support/timing.h) with the watch over the
+// call, once the call is on the line: before that no carrier is there to watch.
 void install_wait_checks();

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "io/text_file.h"
-#include "platform/cpu.h"
-#include "platform/host_failure.h"
-#include "platform/host_log.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_log.h"
+#include "platform/machine/cpu.h"
 #include "services/caller_log.h"
 #include "services/door_version.h"
 #include "support/date_time.h"

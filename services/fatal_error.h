@@ -4,7 +4,7 @@
 // file operations among them) take the same path through the exit procedure.
 #include <string_view>
 
-// The error also goes to the host's log (platform/host_log.h) with host_detail: what a
+// The error also goes to the host's log (platform/host/host_log.h) with host_detail: what a
 // sysop on the host needs beside the text, such as the host file behind a DOS name.
 [[noreturn]] void fatal_error(std::string_view text, std::string_view host_detail = {});
 // Two bells on the console, then fatal_error of "Error: " and the text.

@@ -4,9 +4,8 @@
 #include <string_view>
 
 #include "io/local_screen.h"
-#include "io/output_path.h"
-#include "platform/bios_video.h"
-#include "services/carrier_watch.h"
+#include "io/output_copies.h"
+#include "platform/console/bios_video.h"
 #include "services/door_version.h"
 #include "services/macro_codes.h"
 #include "support/date_time.h"
@@ -159,7 +158,6 @@ void init_status_line() {
 
 void draw_status_line(std::uint8_t layout) {
     StatusLineShown = true;
-    check_carrier();
     std::uint8_t column = cursor_col();
     std::uint8_t row = std::min(cursor_row(), WindowBottom);
     full_screen_scroll();
@@ -214,5 +212,5 @@ void set_activity(char code) {
 
 void cancel_output() {
     TypeAhead = "";
-    LineCount = 2000;
+    LineCount = LineCountStopped;
 }

@@ -1,6 +1,7 @@
 #include "services/sysop_keys.h"
 
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "services/caller_log.h"
 #include "services/display_files.h"

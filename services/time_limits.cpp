@@ -18,7 +18,8 @@ namespace {
 
 constexpr int MinutesPerDay = 1440;
 
-bool CheckingTime = false;
+// adjust_time keeps a guard of its own: it runs on a sysop key, outside the watch over the
+// call, and the output of its notice polls the keyboard, where the same key may come again.
 bool AdjustingTime = false;
 
 int logon_minute() {
@@ -54,7 +55,6 @@ void add_to_word(std::size_t at, int minutes) {
 void init_time_limits() {
     EventNoticePending = true;
     LastWarnedMinutes = 99;
-    CheckingTime = false;
     AdjustingTime = false;
 }
 
@@ -92,9 +92,7 @@ bool event_check(bool due_within_time) {
     return minutes_to_event() + PcboardDat.EventLeadMinutes < 1;
 }
 
-void check_time_exceeded() {
-    if (CheckingTime) return;
-    ReentryGuard guard(CheckingTime);
+void end_call_if_time_used_up() {
     if ((RunMode == '-' || RunMode == 'N') && !ChatActive && minutes_left() <= 0 && !CallOver) {
         CallOver = true;
         newline();

@@ -20,7 +20,10 @@ std::int16_t minutes_to_event();
 // Shortens the limit to the event; answers whether the event is due: within the time
 // left (due_within_time) or at the event time itself.
 bool event_check(bool due_within_time);
-void check_time_exceeded();
+// Ends the call once the time is used up (in the board's run modes, outside chat). Reached
+// through check_time_exceeded (services/call_watch.h), whose guard keeps the output this
+// causes from running it again.
+void end_call_if_time_used_up();
 // "(" minutes left " left) " in yellow and red; sets Word5 to the minutes used.
 void show_time_left();
 // Positive seconds give time, negative take it away; whole minutes only.

@@ -1,6 +1,6 @@
 #include "io/serial_port.h"
 #include "io/text_file.h"
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 #include "services/fatal_error.h"
 #include "session/start_up.h"
 #include "support/session_state.h"

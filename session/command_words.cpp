@@ -1,6 +1,6 @@
 #include "session/command_words.h"
 
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "session/start_up.h"
 #include "support/session_state.h"
 #include "support/text_utils.h"

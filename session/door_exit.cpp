@@ -1,9 +1,10 @@
 #include "session/door_exit.h"
 
 #include "io/colour_codes.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/status_line.h"

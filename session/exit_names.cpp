@@ -1,7 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 #include "session/door_exit.h"
 #include "support/number_text.h"
 #include "support/session_state.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_name_ops.h"
 #include "services/caller_log.h"
 #include "session/door_exit.h"
 #include "support/dos_file_calls.h"

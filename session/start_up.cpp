@@ -4,9 +4,11 @@
 #include <string>
 
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/environment.h"
+#include "platform/host/environment.h"
+#include "services/call_watch.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/door_hooks.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/host_failure.h"
-#include "platform/host_log.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_log.h"
 #include "services/fatal_error.h"
 #include "support/dos_file_calls.h"
 #include "support/number_text.h"

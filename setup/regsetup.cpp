@@ -1,12 +1,12 @@
 // regsetup: the sysop's editor for TVNREGIS.DAT in the current directory.
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/crt.h"
-#include "platform/host_options.h"
-#include "platform/host_terminal.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/console.h"
+#include "platform/console/crt.h"
+#include "platform/console/host_terminal.h"
+#include "platform/console/screen.h"
+#include "platform/dos/program.h"
+#include "platform/host/host_options.h"
 #include "setup/setup_main.h"
 #include "setup/setup_screen.h"
 

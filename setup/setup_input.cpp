@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "setup/number_text.h"
 #include "setup/setup_screen.h"
 

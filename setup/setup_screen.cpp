@@ -1,6 +1,6 @@
 #include "setup/setup_screen.h"
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "setup/setup_input.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 #include "support/number_text.h"
 
 LString<2> today_month() {

@@ -3,10 +3,13 @@
 #include <map>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos_files.h"
-#include "platform/host_failure.h"
-#include "platform/host_log.h"
+#include "platform/dos/dos_locks.h"
+#include "platform/dos/dos_name_ops.h"
+#include "platform/dos/dos_search.h"
+#include "platform/dos/dos_whole_files.h"
+#include "platform/host/host_failure.h"
+#include "platform/host/host_log.h"
+#include "platform/machine/clock.h"
 #include "support/date_time.h"
 #include "support/number_text.h"
 #include "support/standard_output.h"
@@ -73,23 +76,23 @@ LString<20> error_text(std::uint16_t code) {
 }
 
 // Polls the BIOS tick count; the count restarts at midnight, which ends the wait early.
-// The call is checked on every poll, as in any wait.
+// Every poll is reported, as any wait's pass is.
 void wait_ticks_ms(std::uint32_t wanted, std::int32_t started_s) {
     std::uint32_t start = pc::bios_ticks() * MsPerTick;
     std::uint32_t now;
     do {
-        if (WaitChecks != nullptr) WaitChecks(started_s);
+        if (OnWait != nullptr) OnWait(started_s);
         now = pc::bios_ticks() * MsPerTick;
     } while (now <= start + wanted && now >= start);
 }
 
 // The wait after a failed try, its keyboard time-out counted from the open's first wait.
-// The checks may make file calls of their own meanwhile (a line in the caller log): the
-// open keeps its name and result.
+// What answers the wait may make file calls of its own meanwhile (a line in the caller
+// log): the open keeps its name and result.
 void wait_after_try(std::int32_t& first_wait_s) {
     const LString<64> name = CurrentName;
     const LastCall last = Last;
-    if (WaitChecks != nullptr && first_wait_s < 0) first_wait_s = seconds_since_midnight();
+    if (OnWait != nullptr && first_wait_s < 0) first_wait_s = seconds_since_midnight();
     wait_ticks_ms(OpenRetryMs, first_wait_s);
     CurrentName = name;
     Last = last;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/lstring.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 // The name most recently given to a name-taking call (after the name rule); reports show it.
 const LString<64>& current_file_name();
@@ -14,7 +14,7 @@ bool short_write();
 
 // Access 0 read, 1 write, 2 both; shared with other programs as the share mode says (DOS
 // 3 and later), deny-none unless told. A refused open is tried five times, 3 seconds
-// apart, each failure reported, the call checked meanwhile (WaitChecks, support/timing.h);
+// apart, each failure reported, the waits between reported (OnWait, support/timing.h);
 // a name that failed every try fails at once and silently for the rest of the run.
 std::int16_t handle_open(std::string_view name, std::uint8_t access,
                          std::uint8_t share = pc::open_mode::DenyNone);

@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "platform/dos_memory.h"
-#include "platform/host_log.h"
-#include "platform/program.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/dos/program.h"
+#include "platform/host/host_log.h"
 #include "support/standard_output.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/lstring.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "support/standard_output.h"
 
 namespace {

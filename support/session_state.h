@@ -149,6 +149,9 @@ extern LString<50> CaptureName;
 
 // Output and input state (owned by the output path and line input).
 extern std::int16_t LineCount;
+// LineCount at or above it: output is stopped (the key wait answers at once, line input
+// redraws its prompt, a display file ends at its next page check).
+constexpr std::int16_t LineCountStopped = 2000;
 extern LString<128> TypeAhead;
 extern LString<255> InputLine;
 extern LString<255> CurrentWord;

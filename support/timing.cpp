@@ -1,12 +1,12 @@
 #include "support/timing.h"
 
-#include "platform/host_signals.h"
-#include "platform/multitasker.h"
+#include "platform/host/host_signals.h"
+#include "platform/machine/multitasker.h"
 #include "support/date_time.h"
 
 std::uint8_t TaskerKind = 3;
 bool FastConsole = true;
-void (*WaitChecks)(std::int32_t started_s) = nullptr;
+void (*OnWait)(std::int32_t started_s) = nullptr;
 
 namespace {
 constexpr std::uint8_t DesqviewTasker = 0;

@@ -12,11 +12,10 @@ void pause_ms(std::int32_t milliseconds);
 // since nobody is left to read it (a pause for the line or the modem still runs).
 void reading_pause_ms(std::int32_t milliseconds);
 
-// The checks of the call that a wait of this floor makes while it lasts: the door fills it,
-// once the call is on the line, with those of a wait on the line (the time limit, the
-// carrier, the keyboard time-out counted from started_s, a second of the day). Empty
-// (nullptr) until then, and in the tests of the floors below: nothing is checked.
-extern void (*WaitChecks)(std::int32_t started_s);
+// A wait of this floor is passing (a refused open between its tries); started_s is the
+// second of the day it began. The door fills it once the call is on the line, to watch
+// the call meanwhile. Empty (nullptr) until then, and in the tests of the floors below.
+extern void (*OnWait)(std::int32_t started_s);
 
 // The local screen's fast-console switch; kept here so the probe can clear it when
 // DESQview answers.

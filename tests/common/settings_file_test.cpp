@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "tests/common/default_record.h"
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/file_size_limit.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "../support/support_fixture.h"
 #include "support/session_state.h"
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/mbf_double.h"
 #include "door/registration_settings.h"
 #include "support/session_state.h"
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 namespace {
 

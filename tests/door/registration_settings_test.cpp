@@ -8,10 +8,11 @@
 
 #include "../support/support_fixture.h"
 #include "common/settings_file.h"
-#include "platform/clock.h"
-#include "platform/program.h"
-#include "tests/platform/file_holder.h"
-#include "tests/platform/host_dir.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/program.h"
+#include "platform/machine/clock.h"
+#include "tests/platform/dos/file_holder.h"
+#include "tests/platform/dos/host_dir.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ TEST_F(ColourCodesTest, ACallerWithoutAnsiGetsNoColours) {
     AnsiCaller = false;
     show_red("hi");
     reset_colour();
-    EXPECT_EQ(Up.stream(), "hi");
+    EXPECT_EQ(printed(), "hi");
     EXPECT_TRUE(LastColour.empty());
 }
 
@@ -29,7 +29,7 @@ TEST_F(ColourCodesTest, AColourGoesOutOnlyWhenItChanges) {
     show_red("d");
     reset_colour();
     reset_colour();
-    EXPECT_EQ(Up.stream(),
+    EXPECT_EQ(printed(),
               "\x1b[1;31ma"
               "b"
               "\x1b[1;32mc"
@@ -50,18 +50,18 @@ TEST_F(ColourCodesTest, EachOperationHasItsEntry) {
     show_magenta("m");
     show_cyan("c");
     show_white("w");
-    EXPECT_EQ(Up.stream(), "\x1b[1;33my\x1b[1;35mm\x1b[1;36mc\x1b[1;37mw");
+    EXPECT_EQ(printed(), "\x1b[1;33my\x1b[1;35mm\x1b[1;36mc\x1b[1;37mw");
 }
 
 TEST_F(ColourCodesTest, ShownTextsHaveTheirMacrosExpanded) {
-    Hooks.expand_macros = [](LString<255>& t) {
+    Hooks.on_macro_text = [](LString<255>& t) {
         std::string framed = "(";
         framed += t.view();
         framed += ")";
         t = framed;
     };
     show_green("x");
-    EXPECT_EQ(Up.stream(), "\x1b[1;32m(x)");
+    EXPECT_EQ(printed(), "\x1b[1;32m(x)");
 }
 
 TEST_F(ColourCodesTest, ALongEntryNeverMatchesAndGoesOutEveryTime) {
@@ -78,7 +78,7 @@ TEST_F(ColourCodesTest, CursorSequencesGoToEveryCaller) {
     ansi_goto(1, 1);
     ansi_clear_screen();
     ansi_clear_eol();
-    EXPECT_EQ(Up.stream(), "\x1b[4;23f\x1b[1;1f\x1b[2J\x1b[K");
+    EXPECT_EQ(printed(), "\x1b[4;23f\x1b[1;1f\x1b[2J\x1b[K");
 }
 
 TEST_F(ColourCodesTest, TheColourFileSetsEntriesOneToEight) {

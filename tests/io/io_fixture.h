@@ -1,7 +1,8 @@
 #pragma once
 // Test doubles of the PC for caller I/O: the screen kept in memory behind the ANSI
 // console driver, the keyboard queue, a clock that stands until a test moves it, the
-// hooks recording what caller I/O asks of the floors above, and a scratch directory.
+// hooks recording what caller I/O reports to the floors above, the printer into a file,
+// and a scratch directory.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,37 +18,31 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/ansi_console.h"
-#include "platform/bios_data.h"
-#include "platform/clock.h"
-#include "platform/dos_files.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/ansi_console.h"
+#include "platform/console/bios_data.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/dos/console_device.h"
+#include "platform/dos/program.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/printer.h"
 #include "support/session_state.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/host/scoped_env.h"
 
-// What the floors above were asked, and the clock the PC reads.
+// What caller I/O reported to the floors above, and the clock the PC reads.
 struct Upstairs {
-    std::vector<std::string> printed;  // each text handed to print_text: the caller's stream
-    std::vector<std::int32_t> beeps;   // the clock's second at each BEL printed
-    std::vector<char> activities;
+    std::vector<char> handed_back;  // what each key wait handed back at its end
     int sysop_keys = 0;
     std::uint8_t last_scan = 0;
-    int carrier_checks = 0;
-    int status_refreshes = 0;
-    int time_expired = 0;
+    int line_ends = 0;
+    int dead_lines = 0;
     std::int32_t seconds = 0;  // the clock: seconds after 10:00:00
-    int step = 0;              // seconds the clock moves at each time-limit check
-    std::int32_t end_at = -1;  // the time-limit check ends the call at this second
+    int step = 0;              // seconds the clock moves at each pass of a wait
+    std::int32_t end_at = -1;  // a pass ends the call at this second
     std::string typist;        // keys pressed one at a time while get_key waits
-    std::string stream() const {
-        std::string all;
-        for (const std::string& t : printed) all += t;
-        return all;
-    }
 };
 inline Upstairs Up;
 
@@ -78,6 +73,7 @@ class IoTest : public ::testing::Test {
         init_io_hooks();
         init_local_screen();
         init_output_path();
+        init_output_copies();
         init_colour_codes();
         init_line_input();
         init_serial_port();
@@ -89,43 +85,49 @@ class IoTest : public ::testing::Test {
         pc::set_clock_source(clock_now);
         PcboardSys.set_text(pcbsys::Display, "-1");
         PcboardSys.set_text(pcbsys::CallerAlarm, "-1");
-        Hooks.print_text = [](std::string_view t) {
-            Up.printed.emplace_back(t);
-            if (t == "\a") Up.beeps.push_back(Up.seconds);
-        };
-        Hooks.read_sysop_key = [] {
+        Hooks.on_sysop_key = [] {
             ++Up.sysop_keys;
             Up.last_scan = read_local_key();
         };
-        Hooks.check_carrier = [] { ++Up.carrier_checks; };
-        Hooks.check_time_exceeded = [] {
+        Hooks.on_line_end = [] { ++Up.line_ends; };
+        Hooks.on_line_dead = [] { ++Up.dead_lines; };
+        Hooks.on_wait = [](Wait&) {
             Up.seconds += Up.step;
             if (!Up.typist.empty() && !pc::int16_key_waiting()) {
                 pc::push_key({static_cast<std::uint8_t>(Up.typist[0]), 0});
                 Up.typist.erase(0, 1);
             }
             if (Up.end_at >= 0 && Up.seconds >= Up.end_at) CallOver = true;
+            return true;
         };
-        Hooks.refresh_status_line = [] { ++Up.status_refreshes; };
-        Hooks.activity = [] { return 'A'; };
-        Hooks.set_activity = [](char c) { Up.activities.push_back(c); };
-        Hooks.keyboard_time_expired = [] { ++Up.time_expired; };
-        // Printing is the window on what goes to the caller (a local call has no line).
-        PrinterEcho = true;
+        Hooks.on_key_wait_begin = [] { return 'A'; };
+        Hooks.on_key_wait_end = [](char begun) { Up.handed_back.push_back(begun); };
         char pattern[] = "/tmp/iotestXXXXXX";
         dir_ = mkdtemp(pattern);
         old_dir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
+        // The printer is the window on what goes to the caller (a local call has no line).
+        printer_.emplace("PC_LPT1", (dir_ / "LPT1.OUT").string());
+        pc::reset_printers();
+        PcboardDat.PrinterPort = 1;
+        PrinterEcho = true;
+        printed_seen_ = 0;
     }
     void TearDown() override {
         if (QueuedInputOpen) static_cast<void>(close_text(QueuedInput));
         if (CaptureOpen) static_cast<void>(close_text(CaptureFile));
+        pc::reset_printers();
+        printer_.reset();
         pc::set_console_device(nullptr);
         pc::set_clock_source(nullptr);
         pc::clear_runtime_error();
         std::filesystem::current_path(old_dir_);
         std::filesystem::remove_all(dir_);
     }
+
+    // What the printer took since the last forget_printed().
+    std::string printed() const { return get("LPT1.OUT").substr(printed_seen_); }
+    void forget_printed() { printed_seen_ = get("LPT1.OUT").size(); }
 
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -142,4 +144,8 @@ class IoTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     std::filesystem::path old_dir_;
+
+  private:
+    std::optional<ScopedEnv> printer_;
+    std::size_t printed_seen_ = 0;
 };

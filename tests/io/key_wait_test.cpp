@@ -22,7 +22,7 @@ TEST_F(KeyWaitTest, TypeAheadComesFirstEvenWithTheCarrierGone) {
     EXPECT_EQ(TypeAhead, "b");
     TypeAhead = "";
     EXPECT_EQ(get_key(), key_code::CallEnded);
-    EXPECT_EQ(Up.carrier_checks, 1);
+    EXPECT_EQ(Up.dead_lines, 1);
 }
 
 TEST_F(KeyWaitTest, ALocalExtendedKeyIsDispatchedAndGivesNothing) {
@@ -45,45 +45,33 @@ TEST_F(KeyWaitTest, TheEndOfTheCallAndAStopAreSeenBeforeTheCaller) {
     EXPECT_EQ(get_key(), key_code::CallEnded);
 }
 
-TEST_F(KeyWaitTest, TheActivityCodeIsGivenBackOnEveryWayOut) {
-    PcboardDat.KeyboardTimeout = 0;
-    Up.end_at = 60;
+TEST_F(KeyWaitTest, WhatTheWaitBeganWithIsHandedBackOnEveryWayOut) {
+    TypeAhead = "t";
+    EXPECT_EQ(get_key(), 't');
+    type("k");
+    EXPECT_EQ(get_key(), 'k');
+    Up.end_at = 3;
     EXPECT_EQ(get_key(), key_code::CallEnded);
-    EXPECT_EQ(Up.activities, (std::vector<char>{'0', '0', 'A'}));  // idle at 55 and 58
-    EXPECT_EQ(Up.status_refreshes, 4);                             // seconds 2, 30, 55, 58
+    EXPECT_EQ(Up.handed_back, (std::vector<char>{'A', 'A', 'A'}));
 }
 
-TEST_F(KeyWaitTest, TheCallerHearsBeepsBeforeTheKeyboardTimeOut) {
-    PcboardDat.KeyboardTimeout = 3;
-    EXPECT_EQ(get_key(), key_code::CallEnded);
-    EXPECT_EQ(Up.beeps, (std::vector<std::int32_t>{115, 118, 122, 150, 175, 178}));
-    EXPECT_EQ(Up.time_expired, 1);
-    EXPECT_EQ(Up.seconds, 180);
-}
-
-TEST_F(KeyWaitTest, NoTimeOutWithoutALimitOrDuringChat) {
-    struct Case {
-        std::int16_t minutes;
-        bool chat;
+// Every pass is reported, as the key wait's, before the keys are looked for: what the pass
+// does to the call (here: a key pressed) counts in the same pass.
+TEST_F(KeyWaitTest, EachPassIsReportedBeforeTheKeysAreLookedFor) {
+    static std::vector<Wait> reported;
+    reported.clear();
+    Hooks.on_wait = [](Wait& wait) {
+        reported.push_back(wait);
+        if (reported.size() == 3) type("x");
+        return true;
     };
-    for (Case c : {Case{0, false}, Case{-5, false}, Case{600, false}, Case{3, true}}) {
-        Up = Upstairs{};
-        Up.step = 1;
-        Up.end_at = 400;
-        CallOver = false;
-        PcboardDat.KeyboardTimeout = c.minutes;  // 600 minutes wraps below zero: no limit
-        ChatActive = c.chat;
-        EXPECT_EQ(get_key(), key_code::CallEnded);
-        EXPECT_EQ(Up.time_expired, 0) << c.minutes;
-        EXPECT_TRUE(Up.beeps.empty()) << c.minutes;
+    Up.seconds = 100;
+    EXPECT_EQ(get_key(), 'x');
+    ASSERT_EQ(reported.size(), 3u);
+    for (const Wait& wait : reported) {
+        EXPECT_TRUE(wait.for_key);
+        EXPECT_EQ(wait.start_s, 10 * 3600 + 100);
     }
-}
-
-TEST_F(KeyWaitTest, AWaitAcrossMidnightStartsItsCountAgain) {
-    Up.seconds = 14 * 3600 - 100;  // 23:58:20
-    PcboardDat.KeyboardTimeout = 3;
-    EXPECT_EQ(get_key(), key_code::CallEnded);
-    EXPECT_EQ(Up.seconds, 14 * 3600 - 100 + 100 + 180);  // counted from midnight
 }
 
 TEST_F(KeyWaitTest, KeysComeFromTheKeyInputFileUntilItEnds) {

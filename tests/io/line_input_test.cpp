@@ -18,7 +18,7 @@ std::string read_typed(std::string_view keys, std::size_t max) {
 
 TEST_F(LineInputTest, AFullLineRefusesTheNextKeyWithABell) {
     EXPECT_EQ(read_typed("abcd\r", 3), "abc");
-    EXPECT_EQ(Up.stream(), "abc\a\x18\b \b");
+    EXPECT_EQ(printed(), "abc\a\x18\b \b");
 }
 
 TEST_F(LineInputTest, TabAddsBlanksUpToTheNextMultipleOfFour) {
@@ -36,16 +36,16 @@ TEST_F(LineInputTest, EditingKeys) {
                          "x\r",
                          10),
               "x");
-    EXPECT_EQ(Up.stream(),
+    EXPECT_EQ(printed(),
               "abcde" + std::string(15, ' ').replace(0, 15, "\b \b\b \b\b \b\b \b\b \b") + "x");
     EXPECT_EQ(read_typed("ab\b\x7f\bc\r", 10), "c");
-    Up.printed.clear();
+    forget_printed();
     EXPECT_EQ(read_typed("a\x01\x1f"
                          "b\r",
                          10),
               "ab");
     const std::string wipe = "\x18\x18\x18\b\b\b   \b\b\b";
-    EXPECT_EQ(Up.stream(), "a" + wipe + wipe + "b");
+    EXPECT_EQ(printed(), "a" + wipe + wipe + "b");
 }
 
 TEST_F(LineInputTest, TheFilterRejectsControlsAndMostHighCharacters) {
@@ -84,18 +84,19 @@ TEST_F(LineInputTest, AStoppedOutputRedrawsThePrompt) {
     LString<255> buffer;
     read_line(buffer, 20);
     EXPECT_EQ(buffer, "ab");
-    EXPECT_EQ(Up.stream(), "Name? \rName? a^K\r\n\rName? ab");
+    EXPECT_EQ(printed(), "Name? \rName? a^K\r\n\rName? ab");
 }
 
 TEST_F(LineInputTest, WhenTheCallEndsTheLineIsTheCallEndedKey) {
-    Hooks.check_time_exceeded = [] {
+    Hooks.on_wait = [](Wait&) {
         if (TypeAhead.empty()) CallOver = true;
+        return true;
     };
     TypeAhead = "ab";
     LString<255> buffer;
     read_line(buffer, 10);
     EXPECT_EQ(buffer, "\xe3");
-    EXPECT_EQ(Up.carrier_checks, 1);
+    EXPECT_EQ(Up.dead_lines, 1);
 }
 
 TEST_F(LineInputTest, InputLineTakesTheNonStopSuffix) {
@@ -121,7 +122,7 @@ TEST_F(LineInputTest, InputLineWithEraseWipesThePromptLine) {
     display("More? ");
     type("y\r");
     input_line(40);
-    EXPECT_EQ(Up.stream(),
+    EXPECT_EQ(printed(),
               "More? y"
               "\n\r" +
                   std::string(8, ' ') + "\r");
@@ -131,26 +132,26 @@ TEST_F(LineInputTest, YesNoTakesTheDefaultAndAsksUntilAnswered) {
     type("\r");
     ask_yes_no("Sysop?", 1);
     EXPECT_EQ(CurrentWord, "Y");
-    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=yes? \r\n");
+    EXPECT_EQ(printed(), "Sysop? (Enter)=yes? \r\n");
 
-    Up.printed.clear();
+    forget_printed();
     type("x\ry;n\r");
     ask_yes_no("Sysop?", 0);
     EXPECT_EQ(CurrentWord, "Y");
     EXPECT_EQ(InputLine, "N");
-    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=no? x\r\nSysop? (Enter)=no? y;n\r\n");
+    EXPECT_EQ(printed(), "Sysop? (Enter)=no? x\r\nSysop? (Enter)=no? y;n\r\n");
 }
 
 TEST_F(LineInputTest, YesNoStopsAskingWhenTheCallIsOver) {
     CallOver = true;
     ask_yes_no("Sysop?", 0);
-    EXPECT_EQ(Up.stream(), "Sysop? (Enter)=no? \r\n");
+    EXPECT_EQ(printed(), "Sysop? (Enter)=no? \r\n");
 }
 
 TEST_F(LineInputTest, PromptsAreYellowAndGreenAndCutTo80) {
     AnsiCaller = true;
     prompt_line(std::string(90, 'p'), "hint");
-    EXPECT_EQ(Up.stream(), "\x1b[1;33m" + std::string(80, 'p') + " \x1b[1;32mhint");
+    EXPECT_EQ(printed(), "\x1b[1;33m" + std::string(80, 'p') + " \x1b[1;32mhint");
 }
 
 TEST_F(LineInputTest, NextWordTakesOneWordAndItsSeparator) {

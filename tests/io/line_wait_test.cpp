@@ -1,11 +1,12 @@
-// Waits for the caller's line never outlast the call: a caller who takes nothing, or who
-// holds output with Ctrl-S and goes silent, is still timed and checked, and once the call
-// is over what the line will not take is dropped. A slow caller loses nothing.
+// Waits for the caller's line never outlast the call: every pass is reported (the call is
+// watched meanwhile), once the call is over what the line will not take is dropped, and a
+// wait that nothing watches ends on its own. A slow caller loses nothing.
 #include "io/line_wait.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "support/date_time.h"
 #include "tests/io/serial_fixture.h"
 
 namespace {
@@ -48,86 +49,27 @@ TEST_F(LineWaitTest, ACallerWhoTakesNothingIsTimedAndLosesTheRestWhenTheCallEnds
     }
 }
 
-TEST_F(LineWaitTest, CtrlSAndSilenceEndsAtTheKeyboardTimeOutAndTheOutputGoesOn) {
-    PcboardDat.KeyboardTimeout = 1;
-    Up.step = 10;
-    Hooks.keyboard_time_expired = [] {
-        ++Up.time_expired;
-        com_send(" timed out");  // output of the check itself, while the caller holds
-        CallOver = true;
-    };
-    pc::MemoryLine& line = open_on(1, true);
-    line.type("\x13");
-    (void)receive_all();
-    ASSERT_TRUE(OutputHeld);
-    com_send("held");
-    com_drain();
-    EXPECT_EQ(Up.time_expired, 1);
-    EXPECT_GE(Up.seconds, 60);
-    EXPECT_FALSE(OutputHeld) << "a call that is over is not held";
-    EXPECT_EQ(line.take_sent(), "held timed out");
-    com_close();
-}
-
-TEST_F(LineWaitTest, CarrierLostWhileWaitingIsCheckedAtOnce) {
-    Hooks.check_carrier = [] {
-        ++Up.carrier_checks;
-        CallOver = true;
+// A wait that nothing watches (output of what answers a pass) ends by itself once the line
+// has taken nothing for a while, though the call goes on: its output is dropped.
+TEST_F(LineWaitTest, AWaitNothingWatchesEndsOnItsOwn) {
+    static std::vector<bool> for_key;
+    for_key.clear();
+    Hooks.on_wait = [](Wait& wait) {
+        for_key.push_back(wait.for_key);
+        return false;
     };
     pc::set_clock_source(running_clock);
-    pc::MemoryLine& line = open_on(1, true);
-    line.allow(0);
-    line.set_carrier(false);
-    send_all(Long);
-    com_drain();
-    EXPECT_GE(Up.carrier_checks, 1);
-    EXPECT_TRUE(CallOver);
-    com_close();
-}
-
-// Output of a check (the time-out's message) to a line that takes nothing is bounded too.
-TEST_F(LineWaitTest, ACheckThatSendsToAStuckLineStillReturns) {
-    pc::set_clock_source(running_clock);
-    Hooks.keyboard_time_expired = [] {
-        ++Up.time_expired;
-        send_all(Long);
-        CallOver = true;
-    };
-    PcboardDat.KeyboardTimeout = 1;
     pc::MemoryLine& line = open_on(1, true);
     line.allow(0);
     send_all(Long);
     com_drain();
-    EXPECT_EQ(Up.time_expired, 1);
-    EXPECT_TRUE(CallOver);
-    com_close();
-}
-
-// A wait of the floors below (a refused open's tries) checks the call as a line wait does,
-// and only when no other wait is checking: a wait inside the checks, and their own output
-// to a line that takes nothing, check nothing more.
-TEST_F(LineWaitTest, AWaitElsewhereChecksTheCallOnlyWhenNoOtherWaitIs) {
-    pc::set_clock_source(running_clock);
-    PcboardDat.KeyboardTimeout = 1;
-    static int time_checks = 0;
-    time_checks = 0;
-    Hooks.check_time_exceeded = [] {
-        ++time_checks;
-        check_call_while_waiting(0);
-        send_all(Long);
-    };
-    pc::MemoryLine& line = open_on(1, true);
-    line.allow(0);
-    line.set_carrier(false);
-    check_call_while_waiting(seconds_since_midnight() - 60);
-    EXPECT_EQ(time_checks, 1);
-    EXPECT_EQ(Up.carrier_checks, 1);
-    EXPECT_EQ(Up.time_expired, 1) << "a minute since the wait began";
-    check_call_while_waiting(seconds_since_midnight());
-    EXPECT_EQ(time_checks, 2);
-    EXPECT_EQ(Up.time_expired, 1);
-    Hooks.check_time_exceeded = [] {};
+    EXPECT_FALSE(CallOver);
+    EXPECT_FALSE(for_key.empty());
+    EXPECT_EQ(std::ranges::count(for_key, true), 0) << "a wait for the line, not for a key";
     line.allow(std::nullopt);
+    com_send("next");
+    com_drain();
+    EXPECT_TRUE(line.take_sent().ends_with("next")) << "the call goes on: the line is not given up";
     com_close();
 }
 
@@ -136,7 +78,10 @@ TEST_F(LineWaitTest, ASlowCallerOnTheBiosDriverLosesNothing) {
     pc::MemoryLine& line = open_on(1, false);
     static pc::MemoryLine* slow = nullptr;
     slow = &line;
-    Hooks.check_time_exceeded = [] { slow->allow(std::nullopt); };
+    Hooks.on_wait = [](Wait&) {
+        slow->allow(std::nullopt);
+        return true;
+    };
     line.allow(3);
     com_send("abcdef");
     EXPECT_EQ(line.take_sent(), "abcdef");

@@ -1,18 +1,32 @@
 #include "io/output_path.h"
 
 #include <string>
-#include <vector>
 
 #include "support/timing.h"
 #include "tests/io/io_fixture.h"
 
 namespace {
 
-using OutputPathTest = IoTest;
+class OutputPathTest : public IoTest {
+  protected:
+    // Every text displayed from here on also goes to CAPTURE.OUT; captured() ends it. With
+    // CAP=ON the file shows each text of more than two characters as a line of its own.
+    void start_capture() {
+        assign_text(CaptureFile, "CAPTURE.OUT");
+        ASSERT_EQ(rewrite_text(CaptureFile), 0);
+        CaptureOpen = true;
+    }
+    std::string captured() {
+        EXPECT_EQ(close_text(CaptureFile), 0);
+        CaptureOpen = false;
+        return get("CAPTURE.OUT");
+    }
+};
 
 TEST_F(OutputPathTest, ATextIsCutTo240Characters) {
+    start_capture();
     display(std::string(300, 'x'));
-    EXPECT_EQ(Up.stream(), std::string(240, 'x'));
+    EXPECT_EQ(captured(), std::string(240, 'x'));
     EXPECT_EQ(CurrentLine.size(), 240u);
 }
 
@@ -20,14 +34,14 @@ TEST_F(OutputPathTest, TheEmptyTextHandlesOneLocalKeyAndWritesNothing) {
     type("ab");
     display("");
     EXPECT_EQ(TypeAhead, "a");
-    EXPECT_TRUE(Up.printed.empty());
+    EXPECT_TRUE(printed().empty());
     EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
 TEST_F(OutputPathTest, APendingStopShowsTheNoticeFirst) {
     LineCount = 9000;
     display("abc");
-    EXPECT_EQ(Up.stream(), "^K\r\nabc");
+    EXPECT_EQ(printed(), "^K\r\nabc");
     EXPECT_EQ(LineCount, 2001);
 }
 
@@ -63,14 +77,10 @@ TEST_F(OutputPathTest, TheCaptureFileTakesMarkedLinesOnlyWithCapOn) {
     const Case cases[] = {{"ON", "ab@@abcde\r\n"}, {std::nullopt, "ababcde"}, {"on", "ababcde"}};
     for (const Case& c : cases) {
         ScopedEnv cap("CAP", c.cap);
-        assign_text(CaptureFile, "CAPTURE.OUT");
-        ASSERT_EQ(rewrite_text(CaptureFile), 0);
-        CaptureOpen = true;
+        start_capture();
         display("ab");
         display("abcde");
-        ASSERT_EQ(close_text(CaptureFile), 0);
-        CaptureOpen = false;
-        EXPECT_EQ(get("CAPTURE.OUT"), c.expected);
+        EXPECT_EQ(captured(), c.expected);
     }
 }
 
@@ -95,7 +105,7 @@ TEST_F(OutputPathTest, ABellWithTheCallerAlarmOffStaysOffTheLocalConsole) {
     PcboardSys.set_text(pcbsys::CallerAlarm, " 0");
     beep();
     display("\ahi");
-    EXPECT_EQ(Up.stream(), "\a\ahi");
+    EXPECT_EQ(printed(), "\a\ahi");
     EXPECT_EQ(console.written, "hi");
     PcboardSys.set_text(pcbsys::CallerAlarm, "-1");
     beep();
@@ -103,16 +113,18 @@ TEST_F(OutputPathTest, ABellWithTheCallerAlarmOffStaysOffTheLocalConsole) {
 }
 
 TEST_F(OutputPathTest, NearTheWindowBottomATextIsSplitAtTheMargin) {
+    ScopedEnv cap("CAP", "ON");  // each piece handed on shows as a line of the capture
+    start_capture();
     bios_goto(70, 22);
     display("0123456789ABCDEFGHIJ");
-    EXPECT_EQ(Up.printed, (std::vector<std::string>{"0123456789", "A", "BCDEFGHIJ"}));
+    EXPECT_EQ(captured(), "@@0123456789\r\nA@@BCDEFGHIJ\r\n");
     EXPECT_EQ(row(22).substr(69), "0123456789A");
     EXPECT_EQ(row_start(23, 10), "BCDEFGHIJ ");
 
-    Up.printed.clear();
+    start_capture();
     bios_goto(70, 10);
     display("0123456789ABCDEFGHIJ");
-    EXPECT_EQ(Up.printed, (std::vector<std::string>{"0123456789ABCDEFGHIJ"}));
+    EXPECT_EQ(captured(), "@@0123456789ABCDEFGHIJ\r\n");
     EXPECT_EQ(row(10).substr(69), "0123456789A");
     EXPECT_EQ(row_start(11, 10), "BCDEFGHIJ ");  // wrapped by the console
 }
@@ -120,7 +132,7 @@ TEST_F(OutputPathTest, NearTheWindowBottomATextIsSplitAtTheMargin) {
 TEST_F(OutputPathTest, ALeadingLineFeedShowsOnlyAsALineFeedLocally) {
     bios_goto(5, 3);
     display("\nabc");
-    EXPECT_EQ(Up.stream(), "\nabc");
+    EXPECT_EQ(printed(), "\nabc");
     EXPECT_EQ(cursor_row(), 4);
     EXPECT_EQ(cursor_col(), 5);
     EXPECT_EQ(row(4), std::string(80, ' '));
@@ -144,7 +156,7 @@ TEST_F(OutputPathTest, TheLocalScreenFollowsTheDisplaySwitch) {
     PcboardSys.set_text(pcbsys::Display, " 0");
     display("unseen");
     EXPECT_EQ(row(1), std::string(80, ' '));
-    EXPECT_EQ(Up.stream(), "unseen");
+    EXPECT_EQ(printed(), "unseen");
     EXPECT_TRUE(CurrentLine.empty());
 }
 
@@ -155,7 +167,7 @@ TEST_F(OutputPathTest, CurrentLineIsWhatTheLocalLineHoldsSinceTheLastReturn) {
     newline();
     EXPECT_TRUE(CurrentLine.empty());
     EXPECT_EQ(LineCount, 1);
-    EXPECT_EQ(Up.carrier_checks, 1);
+    EXPECT_EQ(Up.line_ends, 1);
     display("\rxyz");
     EXPECT_TRUE(CurrentLine.empty());
 }
@@ -163,12 +175,12 @@ TEST_F(OutputPathTest, CurrentLineIsWhatTheLocalLineHoldsSinceTheLastReturn) {
 TEST_F(OutputPathTest, EraseLineWipesThePromptLine) {
     CurrentLine = std::string(30, 'c');
     erase_line(5);
-    EXPECT_EQ(Up.stream(), "\n\r" + std::string(35, ' ') + "\r");  // LF to the printer first
+    EXPECT_EQ(printed(), "\n\r" + std::string(35, ' ') + "\r");  // LF to the printer first
 
-    Up.printed.clear();
+    forget_printed();
     AnsiCaller = true;
     erase_line(5);
-    EXPECT_EQ(Up.stream(), "\n\r\x1b[K\x1b[0m");
+    EXPECT_EQ(printed(), "\n\r\x1b[K\x1b[0m");
 }
 
 TEST_F(OutputPathTest, SmallOperations) {
@@ -176,9 +188,9 @@ TEST_F(OutputPathTest, SmallOperations) {
     display_space();
     display_spaces(0);
     display_line("line");
-    Hooks.expand_macros = [](LString<255>& t) { t = t.view() == "@X@" ? "expanded" : "?"; };
+    Hooks.on_macro_text = [](LString<255>& t) { t = t.view() == "@X@" ? "expanded" : "?"; };
     display_macro_line("@X@");
-    EXPECT_EQ(Up.stream(), "    line\r\nexpanded\r\n");
+    EXPECT_EQ(printed(), "    line\r\nexpanded\r\n");
     EXPECT_EQ(LineCount, 2);
 }
 
@@ -187,7 +199,7 @@ TEST_F(OutputPathTest, RedrawPromptShowsThePromptAgain) {
     TypeAhead = "xyz";
     LineCount = 2000;
     redraw_prompt();
-    EXPECT_EQ(Up.stream(), "\rName? ");
+    EXPECT_EQ(printed(), "\rName? ");
     EXPECT_TRUE(TypeAhead.empty());
     EXPECT_EQ(LineCount, 1);
 }

@@ -2,10 +2,12 @@
 // The serial hardware at power-on beside the caller-I/O doubles, a remote session on a
 // memory line the test plays the caller on, and no multitasker (waits never sleep).
 #include "io/serial_port.h"
-#include "platform/cpu.h"
-#include "platform/memory_line.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/interrupt_window.h"
+#include "platform/machine/io_ports.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/memory_line.h"
+#include "platform/serial/serial_ports.h"
 #include "support/timing.h"
 #include "tests/io/io_fixture.h"
 

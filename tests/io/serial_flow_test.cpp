@@ -2,6 +2,7 @@
 // damaged bytes and a 7-bit caller.
 #include <string>
 
+#include "platform/serial/uart.h"
 #include "tests/io/serial_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // close, the port moved by COMBASE and COMIRQ, and ports it must leave alone.
 #include <array>
 
+#include "platform/serial/uart.h"
 #include "tests/io/serial_fixture.h"
 
 namespace {

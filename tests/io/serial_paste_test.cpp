@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/serial/uart.h"
 #include "tests/io/serial_fixture.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/host/host_failure.h"
 #include "tests/io/io_fixture.h"
-#include "tests/platform/failing_disk.h"
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/failing_disk.h"
+#include "tests/platform/dos/file_size_limit.h"
 
 namespace {
 

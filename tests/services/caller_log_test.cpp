@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include "platform/clock.h"
-#include "platform/printer.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/printer.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"
 
@@ -106,14 +106,6 @@ TEST_F(CallerLogTest, PrinterTimeOutSwitchesPrintingOff) {
     EXPECT_EQ(PcboardSys.text(pcbsys::Printer), " 0");
     EXPECT_FALSE(PrinterEcho);
     EXPECT_EQ(file_text("CALLER.LOG"), line62("line"));
-}
-
-TEST_F(CallerLogTest, NoPrinterPortPrintsNothing) {
-    setenv("PC_LPT1", path("LPT1.OUT").c_str(), 1);
-    PcboardSys.set_text(pcbsys::Printer, "-1");
-    print_text("x");
-    EXPECT_FALSE(std::filesystem::exists(path("LPT1.OUT")));
-    EXPECT_EQ(PcboardSys.text(pcbsys::Printer), "-1");
 }
 
 TEST_F(CallerLogTest, NodesLoggingAtOnceKeepEveryLine) {

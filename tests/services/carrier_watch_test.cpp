@@ -3,11 +3,11 @@
 #include <csignal>
 #include <memory>
 
-#include "platform/bios_data.h"
-#include "platform/cpu.h"
-#include "platform/host_signals.h"
-#include "platform/pic.h"
-#include "platform/uart.h"
+#include "platform/console/bios_data.h"
+#include "platform/host/host_signals.h"
+#include "platform/machine/cpu.h"
+#include "platform/machine/pic.h"
+#include "platform/serial/serial_ports.h"
 #include "scripted_modem.h"
 #include "services_fixture.h"
 #include "support/date_time.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "platform/memory_line.h"
-#include "platform/program.h"
+#include "platform/dos/program.h"
+#include "platform/serial/memory_line.h"
 #include "services_fixture.h"
 #include "support/date_time.h"
 #include "support/dos_file_calls.h"
 #include "support/saved_text.h"
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/file_size_limit.h"
 
 namespace {
 

@@ -44,7 +44,7 @@ TEST_F(KeyInputFileTest, KeysComeFromTheFileUntilItsEnd) {
 TEST_F(KeyInputFileTest, OnlyTheSysopsKeyboardAnswersThePrompt) {
     // The caller's line is shut while the prompt waits, and open again after.
     static bool shut_while_asking = false;
-    Hooks.check_chat_request = [] { shut_while_asking = LocalKeysOnly; };
+    Hooks.on_line_input_begin = [] { shut_while_asking = LocalKeysOnly; };
     write_file("KEYS.TXT", "x");
     ask("KEYS.TXT");
     EXPECT_TRUE(shut_while_asking);

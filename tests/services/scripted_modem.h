@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_lines.h"
+#include "platform/serial/serial_lines.h"
 
 class ScriptedModem final : public pc::SerialLine {
   public:

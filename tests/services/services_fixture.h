@@ -16,20 +16,23 @@
 #include "io/hooks.h"
 #include "io/line_input.h"
 #include "io/local_screen.h"
+#include "io/output_copies.h"
 #include "io/output_path.h"
 #include "io/serial_port.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
+#include "platform/machine/clock.h"
+#include "services/call_watch.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
 #include "services/door_hooks.h"
 #include "services/macro_codes.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
+#include "support/dos_file_calls.h"
 #include "support/session_state.h"
 #include "support/timing.h"
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 class ServicesTest : public ::testing::Test {
   protected:
@@ -49,17 +52,20 @@ class ServicesTest : public ::testing::Test {
         // No multitasker: waits run on the test clock alone, without real sleeps.
         TaskerKind = 2;
         init_shared_session_state();
+        init_dos_file_calls();
         init_macro_params();
         init_time_limits();
-        init_carrier_watch();
+        init_call_watch();
         init_status_line();
         init_output_path();
+        init_output_copies();
         init_colour_codes();
         init_line_input();
         init_local_screen();
         init_serial_port();
         init_io_hooks();
         install_door_hooks();
+        OnWait = nullptr;  // the support library's waits are watched once a test says so
         pc::init_keyboard();
         pc::init_screen(pc::DefaultScreenRows);
         screen_init();

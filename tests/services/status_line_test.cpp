@@ -1,8 +1,9 @@
 #include "services/status_line.h"
 
-#include "platform/bios_video.h"
+#include "platform/console/bios_video.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
+#include "support/date_time.h"
 #include "support/saved_text.h"
 
 namespace {
@@ -115,6 +116,15 @@ TEST_F(StatusLineTest, DisplaySwitchedOffBlanksTheScreen) {
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(row), "") << row;
     EXPECT_EQ(cursor_col(), 1);
     EXPECT_EQ(cursor_row(), 1);
+}
+
+// Drawing is all a redraw does: a line without carrier is for the watch over the call.
+TEST_F(StatusLineTest, ARedrawDoesNotWaitOutTheCarrierGrace) {
+    LocalSession = false;  // a line without carrier: no port is wired
+    const std::int32_t start = millis_since_midnight();
+    draw_status_line(status_layout::Normal);
+    EXPECT_LT(millis_since_midnight() - start, 2000);
+    EXPECT_FALSE(CallOver);
 }
 
 TEST_F(StatusLineTest, RemovalClearsBothRows) {

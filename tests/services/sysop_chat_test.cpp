@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "platform/ansi_console.h"
-#include "platform/dos_files.h"
+#include "platform/console/ansi_console.h"
+#include "platform/dos/console_device.h"
 #include "services/sysop_keys.h"
 #include "services_fixture.h"
 #include "support/saved_text.h"
@@ -21,12 +21,12 @@ class SysopChatTest : public ServicesTest {
         pc::init_ansi_console();
         pc::install_ansi_console();
         typist().clear();
-        Hooks.check_time_exceeded = [] {
+        Hooks.on_wait = [](Wait& wait) {
             if (!typist().empty() && !pc::int16_key_waiting()) {
                 pc::push_key(typist().front());
                 typist().pop_front();
             }
-            check_time_exceeded();
+            return watch_wait(wait);
         };
     }
     void TearDown() override {

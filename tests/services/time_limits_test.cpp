@@ -66,6 +66,18 @@ TEST_F(TimeLimitsTest, EventShortensTheLimitWithOneNotice) {
               "\r\nTime limit reduced because an event is scheduled in 60 minutes.\r\n");
 }
 
+// The sysop's key for more time, pressed again while the notice of the first is shown (the
+// output takes a waiting local key), adds nothing more.
+TEST_F(TimeLimitsTest, MoreTimeAskedForDuringItsOwnNoticeIsNotAddedAgain) {
+    logon(22, 0, 120);
+    event_at("23:00", 0);
+    set_time(22, 0);
+    pc::push_key({0, 72});  // the up arrow
+    adjust_time(300);
+    EXPECT_EQ(PcboardSys.i16(pcbsys::CreditMinutes), 5);
+    EXPECT_FALSE(pc::int16_key_waiting());
+}
+
 TEST_F(TimeLimitsTest, NoTimeCutKeepsTheLimit) {
     logon(22, 0, 120);
     event_at("23:00", 0);

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 #include "tests/session/board_files.h"
 #include "tests/session/session_board.h"
 

@@ -16,37 +16,6 @@ std::string text_of(const SavedText& text) {
     return std::string(saved_text_view(text));
 }
 
-TEST(DatValues, Flags) {
-    for (const char* on : {"-1", "Y", "Yes", "-"}) EXPECT_TRUE(dat_flag(on)) << on;
-    for (const char* off : {" 0", "N", "y", "", "0"}) EXPECT_FALSE(dat_flag(off)) << off;
-}
-
-TEST(DatValues, Numbers) {
-    struct {
-        const char* line;
-        std::int16_t value;
-    } cases[] = {
-        {"  45", 45},
-        {"45 ", 0},
-        {"$1F", 31},
-        {"$1f", 31},
-        {"-12", -12},
-        {"+7", 7},
-        {"", 0},
-        {"-", 0},
-        {"$", 0},
-        {"4x", 0},
-        {"65536", 0},
-        {"32768", -32768},
-        {"123456789", -13035},
-        {"1234567890", -13035},
-        {"$FFFFFFFF", -1},
-        {"\x1A", 0},
-        {"\t5", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(dat_number(c.line), c.value) << '"' << c.line << '"';
-}
-
 TEST(DatSettings, EachLineFeedsItsSetting) {
     std::map<int, std::string> lines = {
         {2, "SAMPLE SYSOP"},

@@ -3,7 +3,7 @@
 // logged on at 13:50 on 21 December 1989, now 14:05.
 #include <string>
 
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "session/command_words.h"
 #include "session/door_exit.h"
 #include "tests/services/services_fixture.h"

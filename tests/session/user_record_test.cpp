@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/file_size_limit.h"
 #include "tests/session/session_board.h"
 
 namespace {

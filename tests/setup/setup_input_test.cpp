@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/console/crt.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/screen.h"
 
 namespace {
 

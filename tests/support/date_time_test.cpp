@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 TEST(DateTime, TextsAndCountersFromTheDosClock) {
     struct Case {

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "support/timing.h"
 #include "support_fixture.h"
-#include "tests/platform/clock_fixture.h"
-#include "tests/platform/file_holder.h"
-#include "tests/platform/file_size_limit.h"
+#include "tests/platform/dos/file_holder.h"
+#include "tests/platform/dos/file_size_limit.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 namespace {
 
@@ -171,9 +170,9 @@ TEST(DosFileCalls, AnOpenThatFailedEveryTryIsNotTriedAgain) {
     handle_close(h);
 }
 
-// The waits between the tries check the call on every poll, the keyboard time-out counted
-// from the first wait. A check may use files of its own; the open keeps its name and result.
-TEST(DosFileCalls, TheCallIsCheckedDuringTheWaitsBetweenTries) {
+// The waits between the tries report every poll, with the second of the open's first wait.
+// What answers may use files of its own; the open keeps its name and result.
+TEST(DosFileCalls, EveryPollOfTheWaitsBetweenTriesIsReported) {
     init_dos_file_calls();
     ScratchDir dir;
     const std::string nodes = refused_name(dir);
@@ -189,7 +188,7 @@ TEST(DosFileCalls, TheCallIsCheckedDuringTheWaitsBetweenTries) {
     };
     static std::vector<Check> checks;
     checks.clear();
-    WaitChecks = [](std::int32_t started_s) {
+    OnWait = [](std::int32_t started_s) {
         const std::string& text = console->text;
         checks.push_back(
             {started_s, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))});
@@ -197,7 +196,7 @@ TEST(DosFileCalls, TheCallIsCheckedDuringTheWaitsBetweenTries) {
     };
     struct Unhook {
         ~Unhook() {
-            WaitChecks = nullptr;
+            OnWait = nullptr;
             console = nullptr;
         }
     } unhook;

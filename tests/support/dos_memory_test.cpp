@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_memory.h"
-#include "platform/program.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/dos/program.h"
 #include "support_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos_memory.h"
+#include "platform/dos/dos_memory.h"
 #include "support/dos_memory.h"
 #include "support_fixture.h"
 

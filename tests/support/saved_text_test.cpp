@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/program.h"
+#include "platform/dos/program.h"
 #include "support_fixture.h"
 
 TEST(SavedText, BlockIsLengthTextAndGuard) {

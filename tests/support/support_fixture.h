@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dos/console_device.h"
 
 class CapturedConsole final : public pc::ConsoleDevice {
   public:

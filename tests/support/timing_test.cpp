@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "support/date_time.h"
-#include "tests/platform/clock_fixture.h"
+#include "tests/platform/machine/clock_fixture.h"
 
 using std::chrono::milliseconds;
 

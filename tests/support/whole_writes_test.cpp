@@ -8,8 +8,8 @@
 
 #include "support/dos_file_calls.h"
 #include "support_fixture.h"
-#include "tests/platform/file_size_limit.h"
-#include "tests/platform/locking_program.h"
+#include "tests/platform/dos/file_size_limit.h"
+#include "tests/platform/dos/locking_program.h"
 
 namespace {
 

@@ -1,0 +1,23 @@
+// The I/O port space: reads and writes go to the device that decodes the address; an
+// address no device decodes reads FFh, as the open bus does.
+#include "platform/machine/io_ports.h"
+
+#include "platform/machine/pic.h"
+#include "platform/serial/serial_ports.h"
+
+namespace pc {
+
+std::uint8_t inb(std::uint16_t port) {
+    if (port == PicCommandPort || port == PicMaskPort) return pic_read(port);
+    return serial_port_read(port);  // FFh where no UART decodes the address
+}
+
+void outb(std::uint16_t port, std::uint8_t value) {
+    if (port == PicCommandPort || port == PicMaskPort) {
+        pic_write(port, value);
+    } else {
+        serial_port_write(port, value);  // lost where no UART decodes the address
+    }
+}
+
+}  // namespace pc

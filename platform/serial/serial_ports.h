@@ -1,0 +1,31 @@
+#pragma once
+// COM1 to COM3: the three UARTs at their port addresses, each with the line PC_COMn wires
+// to it, and their interrupt lines to the PIC (COM1 and COM3 share IRQ 4).
+#include <cstdint>
+#include <memory>
+
+#include "platform/serial/serial_lines.h"
+
+namespace pc {
+
+// Port I/O for the three UARTs (io_ports.cpp dispatches here). A read of LSR or MSR is an
+// interrupt window. Each port is wired from PC_COMn at its first use.
+std::uint8_t serial_port_read(std::uint16_t port);
+void serial_port_write(std::uint16_t port, std::uint8_t value);
+// Every wired UART takes what its line delivered; then the IRQ lines follow the chips.
+void poll_serial_ports(bool from_host);
+// Every wired line hands the host what waits to go out; with worth_it_only only a line
+// with enough waiting.
+void flush_serial_ports(bool worth_it_only);
+// A line holds bytes back for its UART's bit rate: a given-up slice ends soon.
+bool serial_receive_waiting();
+// The wiring of the line behind the UART whose registers start at base (wired now if it was
+// not yet); Unplugged where there is no UART.
+LineStatus serial_line_status(std::uint16_t base);
+
+// Plugs a line into COMn (1 to 3) in place of its wiring, with the chip at power-on (tests).
+void plug_serial_line(int com, std::unique_ptr<SerialLine> line);
+// All three back to power-on, to be wired from the environment again at first use.
+void init_uarts();
+
+}  // namespace pc

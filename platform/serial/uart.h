@@ -1,0 +1,106 @@
+#pragma once
+// The 8250 UARTs of COM1 to COM3 (3F8h IRQ 4, 2F8h IRQ 3, 3E8h IRQ 4) and the register
+// model of one chip. The chip's far side is a SerialLine (serial_lines.h): a byte written
+// to the data register goes out on the line, and the transmitter is empty again only once
+// the line has taken it, so a caller who reads slowly holds output back.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/serial/serial_lines.h"
+
+namespace pc {
+
+constexpr std::uint16_t Com1Base = 0x3F8;
+constexpr std::uint16_t Com2Base = 0x2F8;
+constexpr std::uint16_t Com3Base = 0x3E8;
+
+// Register offsets from the base.
+constexpr std::uint8_t UartData = 0;  // divisor latch low while LCR bit 7 is set
+constexpr std::uint8_t UartIer = 1;   // divisor latch high while LCR bit 7 is set
+constexpr std::uint8_t UartIir = 2;
+constexpr std::uint8_t UartLcr = 3;
+constexpr std::uint8_t UartMcr = 4;
+constexpr std::uint8_t UartLsr = 5;
+constexpr std::uint8_t UartMsr = 6;
+
+constexpr std::uint8_t IerReceived = 0x01;
+constexpr std::uint8_t IerTransmitterEmpty = 0x02;
+constexpr std::uint8_t IerLineStatus = 0x04;
+constexpr std::uint8_t IerModemStatus = 0x08;
+
+// Interrupt identification: bit 0 set means none pending; otherwise the cause.
+constexpr std::uint8_t IirNonePending = 0x01;
+constexpr std::uint8_t IirModemStatus = 0x00;
+constexpr std::uint8_t IirTransmitterEmpty = 0x02;
+constexpr std::uint8_t IirReceived = 0x04;
+constexpr std::uint8_t IirLineStatus = 0x06;
+
+constexpr std::uint8_t LcrDivisorLatch = 0x80;
+
+constexpr std::uint8_t McrDtr = 0x01;
+constexpr std::uint8_t McrRts = 0x02;
+constexpr std::uint8_t McrOut1 = 0x04;
+constexpr std::uint8_t McrOut2 = 0x08;  // gates the interrupt line to the PIC
+
+constexpr std::uint8_t LsrDataReady = 0x01;
+constexpr std::uint8_t LsrOverrun = 0x02;
+constexpr std::uint8_t LsrParity = 0x04;
+constexpr std::uint8_t LsrFraming = 0x08;
+constexpr std::uint8_t LsrBreak = 0x10;
+constexpr std::uint8_t LsrErrors = 0x1E;
+constexpr std::uint8_t LsrHoldingEmpty = 0x20;
+constexpr std::uint8_t LsrTransmitterEmpty = 0x40;
+
+constexpr std::uint8_t MsrDeltaCts = 0x01;
+constexpr std::uint8_t MsrDeltaDcd = 0x08;
+constexpr std::uint8_t MsrDeltas = 0x0F;
+constexpr std::uint8_t MsrCts = 0x10;
+constexpr std::uint8_t MsrDcd = 0x80;
+
+// One chip and the line plugged into it. Power-on state as the board leaves the port to a
+// door: 8 data bits, no parity, 1 stop bit at 19200 bps, DTR and RTS up, OUT2 off.
+class Uart {
+  public:
+    explicit Uart(std::unique_ptr<SerialLine> line);
+    ~Uart();
+    Uart(const Uart&) = delete;
+    Uart& operator=(const Uart&) = delete;
+
+    std::uint8_t read(std::uint8_t reg);
+    void write(std::uint8_t reg, std::uint8_t value);
+    // What the line delivered: with from_host, the line is asked for new input, a byte it
+    // refused is offered again and the modem lines are sampled; then a waiting byte moves
+    // into the receiver when it is free.
+    void poll(bool from_host);
+    // A byte the line holds back for the bit rate waits for the receiver.
+    bool receive_waiting() const;
+    // The line hands the host what waits to go out (see SerialLine::flush).
+    void flush(bool worth_it_only) { line_->flush(worth_it_only); }
+    // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
+    bool interrupt_line() const;
+    LineStatus line_wiring() const { return line_->status(); }
+
+  private:
+    std::uint8_t pending_cause() const;
+    std::uint8_t line_status() const;
+    void offer_held_byte();
+    void sample_modem_lines();
+    bool receive_paced();
+
+    std::unique_ptr<SerialLine> line_;
+    std::uint8_t received_ = 0;
+    std::uint8_t status_ = 0;  // data ready and error bits of the LSR
+    std::optional<std::uint8_t> holding_;
+    bool transmitter_empty_pending_ = false;
+    std::uint8_t ier_ = 0;
+    std::uint8_t lcr_ = 0x03;
+    std::uint8_t divisor_low_ = 6;
+    std::uint8_t divisor_high_ = 0;
+    std::uint8_t mcr_ = McrDtr | McrRts;
+    std::uint8_t msr_ = 0;
+    std::int64_t next_receive_ns_ = 0;  // a paste is handed on no sooner than this
+    bool line_has_input_ = true;        // false: the line had none since it last collected
+};
+
+}  // namespace pc
