@@ -6,7 +6,6 @@ tmux starts the door from its own server, which passes no descriptors on. So the
 command goes through a launcher that connects to a Unix socket the test listens on, puts
 the connection on descriptor 3 (PC_COM1=fd:3) and runs the command it was given."""
 
-import os
 import shutil
 import socket
 import sys

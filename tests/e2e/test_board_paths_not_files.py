@@ -128,8 +128,8 @@ class PathsThatAreNoFiles(unittest.TestCase):
         self.assertIn(board.answers.read_bytes(),
                       answers_blocks("SAMPLE ONE", [(QUESTION, "")], range(minutes[0] + 1)))
         if log_node is not None:
-            self.assertEqual(board.caller_log.read_bytes(),
-                             event_line("Time Limit Exceeded!") + logoff_log(minutes[0], node=log_node))
+            self.assertEqual(board.caller_log.read_bytes(), event_line("Time Limit Exceeded!")
+                             + logoff_log(minutes[0], node=log_node))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ import grp
 import os
 import shlex
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -20,7 +19,7 @@ from pathlib import Path
 
 from contrib_harness import CONTRIB, EXAMPLE_REGDOOR, clock_env, connect, fitted, free_port, \
     loopback_listener, register, registration_board, wait_for_text
-from regdoor_harness import BUILD_DIR, REGDOOR, needs_door
+from regdoor_harness import BUILD_DIR, needs_door
 from remote_harness import needs_remote
 from waiting import wait_for_exit
 

@@ -4,7 +4,7 @@ listing, a chat, and a chat request from another node."""
 import unittest
 
 from regdoor_harness import needs_door, timed_events
-from sysop_console import QUESTION, board_for, finish, start, wait_status
+from sysop_console import board_for, finish, start, wait_status
 
 
 def node(status, label, name="", city=""):

@@ -25,8 +25,9 @@ def wait_until(condition, what, timeout=30, state=None, give_up=None, every=0.02
                 time.sleep(every)
             continue
         seen = state() if state else answer
-        why = f" ({reason})" if reason else f" for {timeout} s"
-        raise AssertionError(f"waited{why} for {what}; last seen:\n{seen}")
+        waited = f"stopped waiting for {what}: {reason}" if reason else \
+            f"waited {timeout} s for {what}"
+        raise AssertionError(f"{waited}; last seen:\n{seen}")
 
 
 def wait_for_exit(process, what, timeout=60, state=None):
