@@ -5,9 +5,16 @@ start; the program alone has nothing to leave behind, and its own exit status is
 
 import glob
 import os
+import time
 
 LIBRARY = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
                            + glob.glob("/usr/lib/faketime/libfaketime.so.1"))), None)
+# The tests run the programs' clocks this many times as fast, so that the screens' pauses
+# and the waits between tries pass quickly; WAIT_OUT where a test has nothing to do while
+# a program's pauses, tries or minutes run out; REAL where a test measures real time.
+FAST = 10
+WAIT_OUT = 40
+REAL = None
 
 
 def environment(start, rate=None, env=None):
@@ -22,3 +29,30 @@ def environment(start, rate=None, env=None):
     env["ASAN_OPTIONS"] = ":".join(
         filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     return env
+
+
+class Clock:
+    """What the faked clock of a program started from now on can show: it began at the
+    start time no earlier than now and runs rate times as fast, so it is never further on
+    than the real time since now, times the rate."""
+
+    def __init__(self, rate=None):
+        self.rate = rate or 1
+        self.began = time.monotonic()
+
+    def seconds(self):
+        """The most seconds the program's clock can have moved on by now."""
+        return (time.monotonic() - self.began) * self.rate
+
+    def minutes(self, least=0):
+        """The whole minutes past the start time that the program's clock can show by now,
+        from least on (a call that ran out of time is at least its limit in)."""
+        return range(least, max(least, int(self.seconds() // 60)) + 1)
+
+    def real_seconds(self, seconds):
+        """The real time in which that many seconds of the program's clock pass."""
+        return seconds / self.rate
+
+    def wait(self, seconds):
+        """Lets that many seconds of the program's clock pass."""
+        time.sleep(self.real_seconds(seconds))

@@ -10,12 +10,13 @@ PCBOARD.SYS as the door wrote it back, and the door's exit code.
 
   python3 tools/host_sim.py DIR RECORD [--port N] [--graphics Y|N|7]
       [--connect-speed 38400] [--port-speed 38400] [--time-limit 60]
-      [--run-mode WORD] [--start "YYYY-MM-DD HH:MM:SS"] [--regdoor PATH]
+      [--run-mode WORD] [--start "YYYY-MM-DD HH:MM:SS" [--rate N]] [--regdoor PATH]
 
 --port 0 (the default) takes a free port; the port is said on the first line of output
 ("host_sim: telnet 127.0.0.1 PORT"). --start runs the door on a faked clock (libfaketime
-preloaded) from that moment (the logon minute follows it). The door's console is this terminal, unless
-PC_CONSOLE=none is in the environment. Exit status: the door's exit code; 2 when the
+preloaded) from that moment (the logon minute follows it), running --rate times as fast
+(default: real speed). The door's console is this terminal, unless PC_CONSOLE=none is in
+the environment. Exit status: the door's exit code; 2 when the
 call never began.
 """
 
@@ -76,9 +77,9 @@ def door_command(regdoor, board, run_mode):
     return [str(regdoor), *board.args] + ([run_mode] if run_mode else [])
 
 
-def door_environment(board, fd, start):
+def door_environment(board, fd, start, rate):
     env = {**os.environ, **board.env, CALLER_WIRING: f"telnet:{fd}"}
-    return faked_clock.environment(start, env=env) if start else env
+    return faked_clock.environment(start, rate, env) if start else env
 
 
 def changed_fields(before, after):
@@ -131,7 +132,8 @@ def run_call(options, out=sys.stdout):
         board.pcboard_sys.write_bytes(sys_written)
         fd = caller.fileno()
         door = subprocess.Popen(door_command(options.regdoor, board, options.run_mode),
-                                cwd=board.door_dir, env=door_environment(board, fd, start),
+                                cwd=board.door_dir,
+                                env=door_environment(board, fd, start, options.rate),
                                 pass_fds=(fd,))
     # The socket is the door's alone now: when it hangs up, the caller sees the end.
     code = door.wait()
@@ -156,6 +158,7 @@ def main(argv=None):
     parser.add_argument("--time-limit", type=int, default=60, help="minutes")
     parser.add_argument("--run-mode", default="", help="third word of the door's command line")
     parser.add_argument("--start", help="run the door under faketime from this local time")
+    parser.add_argument("--rate", type=float, help="with --start: the faked clock's speed")
     parser.add_argument("--regdoor", default=str(SOURCE_DIR / "build" / "regdoor"))
     options = parser.parse_args(argv)
     try:

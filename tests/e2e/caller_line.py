@@ -6,16 +6,14 @@ tmux starts the door from its own server, which passes no descriptors on. So the
 command goes through a launcher that connects to a Unix socket the test listens on, puts
 the connection on descriptor 3 (PC_COM1=fd:3) and runs the command it was given."""
 
-import os
 import shutil
 import socket
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 from regdoor_harness import DoorRun
-from remote_harness import Caller
+from remote_harness import Caller, serve_until_exit
 
 LINE_FD = 3
 CONNECT_TIMEOUT = 30
@@ -61,11 +59,6 @@ class ConsoleCall:
     def wait_exit(self, timeout=60):
         """The door's exit code. The caller reads on meanwhile, as a caller who stops
         reading holds the door's output back, and then reads up to the hang-up."""
-        deadline = time.monotonic() + timeout
-        while not self.run.rc_file.exists():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the door did not end; screen:\n{self.run.screen()}")
-            self.caller.read_some(0.05)
-        code = self.run.wait_exit(timeout)
+        code = serve_until_exit(self.caller, lambda: self.run.exit_text() or None, timeout)
         self.caller.read_to_end(timeout)
-        return code
+        return int(code)

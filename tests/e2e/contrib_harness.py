@@ -8,16 +8,15 @@ import os
 import re
 import socket
 import tempfile
-import time
 
-from regdoor_harness import REGDOOR, SOURCE_DIR, START, answers_block, faked_clock, questions, \
-    upgraded
+from regdoor_harness import (FAST, REGDOOR, SOURCE_DIR, START, answers_blocks, faked_clock,
+                             questions, upgraded)
 from remote_harness import Caller, remote_board
+from waiting import wait_until
 
 CONTRIB = SOURCE_DIR / "contrib"
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 ANSWERS = ("Ann Able", "Springfield")
-RATE = 10
 
 # What the examples name, and what stands for it here.
 EXAMPLE_BOARD = "/srv/board"
@@ -45,14 +44,17 @@ def loopback_listener(test):
 
 
 def registration_board(test):
-    return remote_board(test, users=[{"UserName": "SAMPLE ONE", "SecurityLevel": 10}],
-                        settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+    """A board whose caller registers, and a reading of the faked clock of a door started
+    on it from now on."""
+    board = remote_board(test, users=[{"UserName": "SAMPLE ONE", "SecurityLevel": 10}],
+                         settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
+    return board, faked_clock.Clock(FAST)
 
 
 def clock_env(test):
     """The variables that put the door on the fast faked clock. No value holds a blank,
     since xinetd splits its env attribute at blanks: the clock's setting is in a file."""
-    env = faked_clock.environment(START, RATE,
+    env = faked_clock.environment(START, FAST,
                                   {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")})
     clock = tempfile.NamedTemporaryFile("w", prefix="regdoor-clock-", delete=False)
     clock.write(env.pop("FAKETIME") + "\n")
@@ -63,21 +65,18 @@ def clock_env(test):
 
 def connect(test, port, timeout=30):
     """A telnet caller on a loopback port, once something listens there."""
-    deadline = time.monotonic() + timeout
-    while True:
+    def connected():
         try:
-            sock = socket.create_connection(("127.0.0.1", port))
-            break
+            return socket.create_connection(("127.0.0.1", port))
         except ConnectionRefusedError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.05)
-    caller = Caller(sock, telnet=True)
+            return None
+    caller = Caller(wait_until(connected, f"a listener on port {port}", timeout, every=0.05),
+                    telnet=True)
     test.addCleanup(caller.hang_up)
     return caller
 
 
-def register(test, board, caller):
+def register(test, board, clock, caller):
     """The caller answers every question; once the door has hung up, the caller's USERS
     record is upgraded, the answers block is there and PCBOARD.SYS is written back."""
     users_before = board.users.read_bytes()
@@ -89,18 +88,14 @@ def register(test, board, caller):
     test.assertIn(b"Returning to system.  Please wait...", got)
     test.assertIn(bytes([255, 251, 1]), caller.commands)  # the door spoke telnet
     test.assertEqual(board.users.read_bytes(), upgraded(users_before[:400]))
-    test.assertEqual(board.answers.read_bytes(),
-                     answers_block("SAMPLE ONE", list(zip(QUESTIONS, ANSWERS))))
+    test.assertIn(board.answers.read_bytes(), answers_blocks(
+        "SAMPLE ONE", list(zip(QUESTIONS, ANSWERS)), clock.minutes()))
     test.assertEqual(board.pcboard_sys.read_bytes(), sys_before)
 
 
 def wait_for_text(path, pattern, timeout=30):
     """The first match of pattern in a file that another program writes."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = re.search(pattern, path.read_text(errors="replace")) if path.exists() else None
-        if found:
-            return found
-        time.sleep(0.05)
-    raise AssertionError(f"{pattern!r} never came in {path}:\n"
-                         f"{path.read_text(errors='replace') if path.exists() else ''}")
+    def text():
+        return path.read_text(errors="replace") if path.exists() else ""
+    return wait_until(lambda: re.search(pattern, text()), f"{pattern!r} in {path}", timeout,
+                      state=text)

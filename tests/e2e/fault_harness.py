@@ -14,8 +14,8 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from regdoor_harness import (BUILD_DIR, START, START_TIME, answers_block, faked_clock,
-                             logged_off, questions, upgraded)
+from regdoor_harness import (BUILD_DIR, START_TIME, answers_block, answers_blocks, logged_off,
+                             questions, upgraded)
 from regsetup_session import (Regsetup, accept_levels_keys, at, board_fixture,
                               zero_amount_low_bytes)
 from remote_harness import RemoteRun, remote_board
@@ -45,7 +45,7 @@ def read_or_none(path):
     return path.read_bytes() if path.exists() else None
 
 
-def in_parallel(run, cases, workers=4):
+def in_parallel(run, cases, workers):
     """run(case) for each case, a few at a time; the results in the order of the cases."""
     with ThreadPoolExecutor(max_workers=workers) as pool:
         return list(pool.map(run, cases))
@@ -79,8 +79,6 @@ CALLERS = [{"UserName": "SAMPLE ONE", "SecurityLevel": 10, "UploadCount": 3, "Do
            {"UserName": "OTHER CALLER"}]
 SETTINGS = {"Questions": questions(*QUESTIONS), "LogAnswers": "N"}
 LOCAL_CALL = {"ConnectSpeed": "Local", "LogonTime": START_TIME, "LogonMinute": 12 * 60}
-# The clock runs ten times fast, so a slow run logs off some faked minutes after the logon.
-LOGOFF_MINUTES = range(4)
 EARLIER_BLOCK = answers_block("OTHER CALLER", [(QUESTIONS[0], "Bob Baker"),
                                                (QUESTIONS[1], "Shelbyville")])
 
@@ -91,22 +89,23 @@ class End:
     logs_off: bool
     answers_before: bytes | None = None
 
-    def states(self, before):
-        """For each file, its possible contents before the write-back ("old") and after."""
+    def states(self, before, minutes):
+        """For each file, its possible contents before the write-back ("old") and after, the
+        log-off at one of the minutes past the logon."""
         users, sys_file, answers = before["USERS"], before["PCBOARD.SYS"], before["ANSWERS.TXT"]
         if self.logs_off:
-            new_users = [logged_off(users[:400], m) + users[400:] for m in LOGOFF_MINUTES]
+            new_users = [logged_off(users[:400], m) + users[400:] for m in minutes]
             new_sys = sys_file[:9] + b" " * 119 + sys_file[128:]
         else:
             new_users = [upgraded(users[:400]) + users[400:]]
             new_sys = sys_file
-        block = answers_block("SAMPLE ONE", list(zip(
-            QUESTIONS, (ANSWERS[0], "") if self.logs_off else ANSWERS)))
+        blocks = answers_blocks("SAMPLE ONE", list(zip(
+            QUESTIONS, (ANSWERS[0], "") if self.logs_off else ANSWERS)), minutes)
         # The answers file is made (empty) when the questionnaire starts.
         return {"USERS": {"old": [users], "new": new_users},
                 "PCBOARD.SYS": {"old": [sys_file], "new": [new_sys]},
                 "ANSWERS.TXT": {"old": [answers] if answers is not None else [None, b""],
-                                "new": [(answers or b"") + block]}}
+                                "new": [(answers or b"") + block for block in blocks]}}
 
 
 NORMAL_END = End(logs_off=False)
@@ -146,10 +145,10 @@ def door_run(test, end, at=0, pcboard_sys=None):
     files = [board.users, board.pcboard_sys, board.answers]
     log = board.root / "changes.log"
     before = {path.name: read_or_none(path) for path in files}
-    run = RemoteRun(test, board, env=fault_env(files, log, at), rate=10)
+    run = RemoteRun(test, board, env=fault_env(files, log, at))
     play_remote(run.caller, end)
     code = run.wait_exit(timeout=120)
-    return DoorOutcome(code, changes(log, board.root), end.states(before),
+    return DoorOutcome(code, changes(log, board.root), end.states(before, run.clock.minutes()),
                        {path.name: read_or_none(path) for path in files})
 
 
@@ -184,9 +183,7 @@ class SetupOutcome:
 def setup_env(directory, log, at, do, calls):
     # The nameless new file is made by opening its directory, and its new name is flushed
     # through the directory: those calls count only with the directory's own path.
-    env = fault_env([f"{directory}/", directory], log, at, do, calls)
-    # A clock ten times as fast: the title screens' pauses pass quickly.
-    return faked_clock.environment(START, 10, env)
+    return fault_env([f"{directory}/", directory], log, at, do, calls)
 
 
 def setup_run(settings, play, at=0, do="kill", calls="changes"):

@@ -2,8 +2,9 @@
 console (a session of their own with no controlling terminal, and PC_CONSOLE=none),
 standard input from /dev/null, standard output and standard error kept apart for the test.
 
-HeadlessRun runs one program on a faked clock; env values of None leave a variable out.
-Variables of the PC (PC_*) come only from env, never from the test's own environment."""
+HeadlessRun runs one program on a fast faked clock (rate REAL: real time; clock reads it);
+env values of None leave a variable out. Variables of the PC (PC_*) come only from env,
+never from the test's own environment."""
 
 import os
 import shutil
@@ -11,11 +12,13 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from regdoor_harness import START, faked_clock
+from host_process import cpu_seconds
+from regdoor_harness import FAST, START, faked_clock
+from waiting import wait_for_exit
 
 
 class HeadlessRun:
-    def __init__(self, test, program, args, cwd, env=None, pass_fds=(), start=START, rate=None,
+    def __init__(self, test, program, args, cwd, env=None, pass_fds=(), start=START, rate=FAST,
                  launcher=()):
         self.work = Path(tempfile.mkdtemp(prefix="headless-"))
         test.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
@@ -23,6 +26,7 @@ class HeadlessRun:
         wanted = {"PC_CONSOLE": "none", **(env or {})}
         environment = faked_clock.environment(start, rate, {
             **base, **{k: v for k, v in wanted.items() if v is not None}})
+        self.clock = faked_clock.Clock(rate)
         with open(self.work / "stdout", "wb") as out, open(self.work / "stderr", "wb") as err:
             self.process = subprocess.Popen(
                 [*launcher, str(program), *args], cwd=cwd, env=environment, pass_fds=pass_fds,
@@ -35,7 +39,7 @@ class HeadlessRun:
             self.process.wait()
 
     def wait_exit(self, timeout=90):
-        return self.process.wait(timeout)
+        return wait_for_exit(self.process, "the program", timeout, state=self.stderr)
 
     def stdout(self):
         return (self.work / "stdout").read_bytes()
@@ -43,7 +47,6 @@ class HeadlessRun:
     def stderr(self):
         return (self.work / "stderr").read_text("utf-8")
 
-    def cpu_ticks(self):
-        """User and system time used so far, in clock ticks."""
-        fields = Path(f"/proc/{self.process.pid}/stat").read_text().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+    def cpu_seconds(self):
+        """User and system time used so far."""
+        return cpu_seconds(self.process.pid)

@@ -5,16 +5,18 @@ Each run has its own tmux server (tmux -L <unique>) and board directory; the scr
 read with capture-pane, and everything the door wrote to the terminal is kept by
 pipe-pane, so screens that the door leaves at its end can still be checked."""
 
+import itertools
 import os
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import uuid
 from pathlib import Path
+
+from waiting import wait_until
 
 SOURCE_DIR = Path(os.environ.get("REG_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 BUILD_DIR = Path(os.environ.get("REG_BUILD_DIR", SOURCE_DIR / "build"))
@@ -24,6 +26,7 @@ sys.path.insert(0, str(SOURCE_DIR))
 from tools import board_fixture as bf  # noqa: E402
 from tools import faked_clock  # noqa: E402
 
+FAST, WAIT_OUT, REAL = faked_clock.FAST, faked_clock.WAIT_OUT, faked_clock.REAL
 DOOR_READY = REGDOOR.exists() and shutil.which("tmux") is not None
 FAKETIME_READY = faked_clock.LIBRARY is not None
 needs_door = unittest.skipUnless(DOOR_READY, f"{REGDOOR} is not built (or tmux is missing)")
@@ -54,6 +57,13 @@ def event_line(text):
     return log_line(b"      " + (text.encode("cp437") if isinstance(text, str) else text))
 
 
+def timed_events(first, second, minutes):
+    """The caller-log lines of two events that say when they came ("... at HH:MM"), each
+    at one of the minutes past START_TIME, the first no later than the second."""
+    return [event_line(f"{first} at {clock_after(a)}") + event_line(f"{second} at {clock_after(b)}")
+            for a, b in itertools.combinations_with_replacement(minutes, 2)]
+
+
 def answers_block(user_name, pairs, date=START_DATE, clock=START_TIME):
     """The answers-file block of one run: asterisks, From line, Q:/A: pairs."""
     name = user_name.encode("cp437").ljust(25)
@@ -61,6 +71,18 @@ def answers_block(user_name, pairs, date=START_DATE, clock=START_TIME):
     for question, answer in pairs:
         out += b"Q: " + question.encode("cp437") + CRLF + b"A: " + answer.encode("cp437") + CRLF
     return out
+
+
+def answers_blocks(user_name, pairs, minutes, date=START_DATE):
+    """The answers-file blocks of one run written at any of those minutes past START_TIME."""
+    return [answers_block(user_name, pairs, date, clock_after(m)) for m in minutes]
+
+
+def error_file(text, door_name="Veltra", minute=0):
+    """$door.err of one error at a minute past START_TIME; the door's name as it stands
+    at the error."""
+    header = f"{START_DATE} {clock_after(minute)} {door_name} 3.1 of 10-08-89".encode()
+    return header + CRLF + b" " + text.encode() + CRLF
 
 
 def user_date(date=START_DATE):
@@ -76,12 +98,12 @@ def clock_after(minutes):
     return f"{total // 60 % 24:02d}:{total % 60:02d}"
 
 
-def logoff_log(minutes, name="SAMPLE ONE", reason="Abnormally"):
+def logoff_log(minutes, name="SAMPLE ONE", reason="Abnormally", node=""):
     """Caller-log lines of the door's own log-off a whole number of minutes after a logon
-    at START_TIME on a single-node board: minutes used (the logon minute counts), the
-    log-off line, asterisks."""
+    at START_TIME: minutes used (the logon minute counts), the log-off line (with the node
+    of a multi-node board, "(1)"), asterisks."""
     return (event_line(f"Minutes Used: {minutes + 1}")
-            + log_line(f"{START_DATE} ({clock_after(minutes)})  {name} Off {reason}")
+            + log_line(f"{START_DATE} ({clock_after(minutes)}) {node} {name} Off {reason}")
             + log_line(STARS))
 
 
@@ -102,9 +124,10 @@ class DoorRun:
     """One run of the door at the console: start(), keys, screen, wait_exit(). launcher:
     a command that the door's command line is handed to, which runs it; size: the
     console's (columns, rows); stderr: a file for standard error (else it is the console's
-    terminal, where the door writes no lines for the host)."""
+    terminal, where the door writes no lines for the host); rate: the faked clock's
+    (REAL: real time). clock reads the faked clock once the door is started."""
 
-    def __init__(self, test, board, args=None, env=None, rate=None, start=START, launcher=(),
+    def __init__(self, test, board, args=None, env=None, rate=FAST, start=START, launcher=(),
                  size=(80, 25), stderr=None):
         self.board = board
         self.args = board.args if args is None else args
@@ -114,6 +137,7 @@ class DoorRun:
         self.log = self.work / "terminal.log"
         self.rc_file = self.work / "rc"
         self.start_time, self.rate = start, rate
+        self.clock = None
         self.launcher = list(launcher)
         self.size = size
         self.stderr = stderr
@@ -132,14 +156,16 @@ class DoorRun:
         if self.stderr is not None:
             command += f" 2>{shlex.quote(str(self.stderr))}"
         script = self.work / "run.sh"
+        # The door starts once everything it writes to the terminal is kept.
         script.write_text(
-            f"while [ ! -e {shlex.quote(str(self.work / 'go'))} ]; do sleep 0.02; done\n"
+            f"tmux -L {self.server} wait-for go\n"
             f"cd {shlex.quote(str(self.board.door_dir))}\n{exports}"
             f"{command}\necho $? > {shlex.quote(str(self.rc_file))}\nsleep 600\n")
         self._tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
                    f"sh {shlex.quote(str(script))}")
         self._tmux("pipe-pane", "-o", f"cat >> {shlex.quote(str(self.log))}")
-        (self.work / "go").touch()
+        self.clock = faked_clock.Clock(self.rate)
+        self._tmux("wait-for", "-S", "go")
         return self
 
     def close(self):
@@ -152,17 +178,24 @@ class DoorRun:
     def terminal_output(self):
         return self.log.read_bytes().decode("utf-8", "replace") if self.log.exists() else ""
 
-    def wait_for(self, text, timeout=30):
-        """The screen once it shows text; fails with the screen when it never does."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+    def ended(self):
+        """Why nothing more will show: the door has ended (None while it runs)."""
+        return "the door ended" if self.exit_text() else None
+
+    def exit_text(self):
+        return self.rc_file.read_text().strip() if self.rc_file.exists() else ""
+
+    def wait_until_shown(self, shows, what, timeout=30):
+        """The screen once shows(screen) holds; fails with the screen when it never does."""
+        def shown():
             screen = self.screen()
-            if text in screen:
-                return screen
-            if self.rc_file.exists():
-                break
-            time.sleep(0.05)
-        raise AssertionError(f"{text!r} never appeared; screen:\n{self.screen()}")
+            return screen if shows(screen) else None
+        return wait_until(shown, what, timeout, state=self.screen, give_up=self.ended)
+
+    def wait_for(self, text, timeout=30):
+        """The screen once it shows text."""
+        return self.wait_until_shown(lambda screen: text in screen, f"{text!r} on the screen",
+                                     timeout)
 
     def type(self, text, enter=True):
         if text:
@@ -170,17 +203,16 @@ class DoorRun:
         if enter:
             self._tmux("send-keys", "Enter")
 
+    def keys(self, *names):
+        """Keys by their tmux names (F5, S-F3, M-p, Up, Home, PPage, Escape), in order."""
+        self._tmux("send-keys", *names)
+
     def answer(self, prompt, text):
         self.wait_for(prompt)
         self.type(text)
 
     def wait_exit(self, timeout=60):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.rc_file.exists() and self.rc_file.read_text().strip():
-                return int(self.rc_file.read_text())
-            time.sleep(0.05)
-        raise AssertionError(f"the door did not end; screen:\n{self.screen()}")
+        return int(wait_until(self.exit_text, "the door's end", timeout, state=self.screen))
 
 
 def make_board(test, **options):

@@ -1,21 +1,19 @@
 """Runs build/regsetup under its own tmux server (80 x 25) as a sysop would: keys typed in,
-the screen read back row by row, the exit code taken from a small wrapper shell."""
+the screen read back row by row, the exit code taken from a small wrapper shell. Its
+clock is faked and fast, so that the title's pause and the waits between tries pass
+quickly."""
 
 import os
 import pathlib
 import shlex
 import subprocess
-import sys
 import tempfile
-import time
 import uuid
 
-SOURCE_DIR = pathlib.Path(os.environ.get("REG_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
-BUILD_DIR = pathlib.Path(os.environ.get("REG_BUILD_DIR", SOURCE_DIR / "build"))
-REGSETUP = BUILD_DIR / "regsetup"
-sys.path.insert(0, str(SOURCE_DIR))
+from regdoor_harness import BUILD_DIR, FAST, START, bf as board_fixture, faked_clock
+from waiting import wait_until
 
-from tools import board_fixture  # noqa: E402
+REGSETUP = BUILD_DIR / "regsetup"
 
 SETTINGS = "TVNREGIS.DAT"
 TITLE_ROW_12 = " " * 18 + "TVN Registration Setup Program version 2.2"
@@ -26,10 +24,11 @@ class Regsetup:
     holding settings when they are given. With start=False the test lays out the
     directory first and calls start() itself. env adds variables to regsetup's
     environment (LD_PRELOAD, for one). With stderr, regsetup's standard error goes to a
-    file of its own (stderr() reads it) instead of the terminal."""
+    file of its own (stderr() reads it) instead of the terminal. rate: the faked clock's
+    (REAL: real time)."""
 
     def __init__(self, settings=None, columns=80, rows=25, directory=None, start=True,
-                 env=None, stderr=False):
+                 env=None, stderr=False, rate=FAST):
         self._temp = None
         if directory is None:
             self._temp = tempfile.TemporaryDirectory(prefix="regsetup-")
@@ -40,6 +39,7 @@ class Regsetup:
         self.columns, self.rows = columns, rows
         self._autostart = start
         self.env = dict(env or {})
+        self.rate = rate
         self._stderr = stderr
         if settings is not None:
             self.write_settings(settings)
@@ -51,10 +51,11 @@ class Regsetup:
         # exit code and the terminal's mode before and after, and stays, so the screen can
         # still be read after the program ended.
         q = lambda path: shlex.quote(str(path))  # noqa: E731
-        # The added variables reach regsetup alone, not tmux or the shell around it.
-        program = q(REGSETUP)
-        if self.env:
-            program = " ".join(["env", *(q(f"{k}={v}") for k, v in self.env.items()), program])
+        # The added variables and the clock's reach regsetup alone, not tmux or the shell
+        # around it.
+        added = faked_clock.environment(START, self.rate, {
+            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""), **self.env})
+        program = " ".join(["env", *(q(f"{k}={v}") for k, v in added.items()), q(REGSETUP)])
         if self._stderr:
             program += f" 2> {q(self._file('stderr'))}"
         inner = f"echo $$ > {q(self._file('pid'))}; exec {program}"
@@ -69,11 +70,13 @@ class Regsetup:
                         "-x", str(self.columns), "-y", str(self.rows), command],
                        check=True, env=env)
         subprocess.run(self._tmux("set-option", "-g", "status", "off"), check=True)
+        subprocess.run(self._tmux("pipe-pane", "-t", "0", "-o",
+                                  f"cat >> {q(self._file('terminal'))}"), check=True)
         return self
 
     def close(self):
         subprocess.run(self._tmux("kill-server"), stderr=subprocess.DEVNULL)
-        for what in ("rc", "pid", "before", "after", "stderr"):
+        for what in ("rc", "pid", "before", "after", "stderr", "terminal"):
             self._file(what).unlink(missing_ok=True)
         if self._temp is not None:
             self._temp.cleanup()
@@ -94,6 +97,12 @@ class Regsetup:
 
     def stderr(self):
         return self._file("stderr").read_text()
+
+    def drawn(self):
+        """How many bytes regsetup has written to the terminal so far (since just after
+        its start)."""
+        terminal = self._file("terminal")
+        return terminal.stat().st_size if terminal.exists() else 0
 
     def terminal_modes(self):
         """The terminal's stty settings before regsetup started and after it ended."""
@@ -147,14 +156,11 @@ class Regsetup:
         return int(out[0]) + 1, int(out[1]) + 1
 
     def wait_for(self, predicate, what, timeout=15.0):
-        end = time.monotonic() + timeout
-        while True:
+        """The screen's rows once predicate(rows) holds."""
+        def shown():
             screen = self.screen()
-            if predicate(screen):
-                return screen
-            if time.monotonic() > end:
-                raise AssertionError(f"waited for {what}; the screen:\n" + "\n".join(screen))
-            time.sleep(0.03)
+            return screen if predicate(screen) else None
+        return wait_until(shown, what, timeout, state=lambda: "\n".join(self.screen()))
 
     def wait_row(self, number, text, timeout=15.0):
         """Until row number reads text (placed by column: leading blanks count)."""
@@ -164,14 +170,12 @@ class Regsetup:
     def wait_text(self, text, timeout=15.0):
         return self.wait_for(lambda s: any(text in r for r in s), repr(text), timeout)
 
+    def exit_text(self):
+        return self.rc_file.read_text().strip() if self.rc_file.exists() else ""
+
     def wait_exit(self, timeout=20.0):
-        end = time.monotonic() + timeout
-        while not self.rc_file.exists() or not self.rc_file.read_text().strip():
-            if time.monotonic() > end:
-                raise AssertionError("regsetup did not end; the screen:\n"
-                                     + "\n".join(self.screen()))
-            time.sleep(0.05)
-        return int(self.rc_file.read_text())
+        return int(wait_until(self.exit_text, "regsetup's end", timeout,
+                              state=lambda: "\n".join(self.screen())))
 
     # -- files
 

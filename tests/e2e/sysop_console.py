@@ -2,8 +2,6 @@
 console (connect speed "Local") on a board fixture, and the sysop's keys sent as real
 terminal keys (tmux key names: F5, S-F3, M-p, Up, Home, PPage, Escape)."""
 
-import time
-
 from regdoor_harness import START_TIME, DoorRun, bf, event_line, make_board, questions
 
 QUESTION = "What is your REAL name?"
@@ -25,28 +23,17 @@ def start(test, board, env=None):
     return run
 
 
-def press(run, *keys):
-    """Sysop keys, one after the other, each given a moment to act."""
-    for key in keys:
-        run._tmux("send-keys", key)
-        time.sleep(0.15)
-
-
-def status_rows(run):
-    rows = run.screen().splitlines()
+def status_rows(screen):
+    rows = screen.splitlines()
     rows += [""] * (25 - len(rows))
     return rows[STATUS_TOP], rows[STATUS_BOTTOM]
 
 
 def wait_status(run, text, timeout=10):
     """The two status rows once either shows text."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        rows = status_rows(run)
-        if any(text in row for row in rows):
-            return rows
-        time.sleep(0.05)
-    raise AssertionError(f"{text!r} never on the status line:\n{run.screen()}")
+    screen = run.wait_until_shown(lambda screen: any(text in row for row in status_rows(screen)),
+                                  f"{text!r} on the status line", timeout)
+    return status_rows(screen)
 
 
 def finish(test, run, answer="Ann"):
@@ -56,5 +43,5 @@ def finish(test, run, answer="Ann"):
     test.assertEqual(run.wait_exit(), 0)
 
 
-__all__ = ["QUESTION", "bf", "board_for", "event_line", "finish", "press", "start",
-           "status_rows", "wait_status"]
+__all__ = ["QUESTION", "bf", "board_for", "event_line", "finish", "start", "status_rows",
+           "wait_status"]

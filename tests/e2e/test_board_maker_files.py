@@ -30,10 +30,12 @@ KILLED_FORMS = (146, 212)
 @unittest.skipUnless(DOOR_READY and REMOTE_READY and SHIM.exists(),
                      "regdoor, the fault shim, tmux or faketime is missing")
 class BoardMakerForms(FileStates):
+    WORKERS = 4  # runs at a time
+
     def test_bytes_from_128_on_come_back_as_the_board_wrote_them(self):
         cases = [(size, end) for size in FORMS for end in ENDS]
         logged = in_parallel(lambda case: door_run(self, case[1], pcboard_sys=FORMS[case[0]]),
-                             cases)
+                             cases, self.WORKERS)
         kills = []
         for (size, end), outcome in zip(cases, logged):
             with self.subTest(size=size, logs_off=end.logs_off):
@@ -49,7 +51,8 @@ class BoardMakerForms(FileStates):
                           if Path(path).name == SYS]
         self.assertTrue(kills)
         killed = in_parallel(
-            lambda kill: door_run(self, kill[1], at=kill[2], pcboard_sys=FORMS[kill[0]]), kills)
+            lambda kill: door_run(self, kill[1], at=kill[2], pcboard_sys=FORMS[kill[0]]), kills,
+            self.WORKERS)
         for (size, end, n), outcome in zip(kills, killed):
             with self.subTest(size=size, logs_off=end.logs_off, change=n):
                 self.assertNotEqual(outcome.code, 0)

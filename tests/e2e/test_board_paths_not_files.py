@@ -14,23 +14,18 @@ from typing import Callable
 
 from fault_harness import in_parallel
 from headless_harness import HeadlessRun
-from regdoor_harness import (FAKETIME_READY, REGDOOR, START_DATE, START_TIME, STARS,
-                             answers_block, clock_after, event_line, log_line, logged_off,
-                             make_board, needs_door, questions)
+from regdoor_harness import (FAKETIME_READY, REGDOOR, START_TIME, WAIT_OUT, answers_blocks,
+                             event_line, logged_off, logoff_log, make_board, needs_door,
+                             questions)
 
-RATE = 10  # the faked clock: a one-minute call in six seconds, the retries in 1.5
 QUESTION = "What is your REAL name?"
-# The faked clock runs fast, so the log-off may fall into the minute after the limit.
+# The door logs the call off within a minute of its limit. The faked clock runs a minute in
+# three seconds (the retries in less than one): the door has seconds of real time after the
+# limit for its log-off.
+RATE = WAIT_OUT // 2
 LOGOFF_MINUTES = (1, 2)
 SYS = {"ConnectSpeed": "Local", "TimeLimit": 1, "LogonTime": START_TIME,
        "LogonMinute": 12 * 60, "FullName": "SAMPLE ONE"}
-
-
-def time_limit_log(minutes, node=""):
-    """The caller log of a call that ran out of time, the door logging it off."""
-    return (event_line("Time Limit Exceeded!") + event_line(f"Minutes Used: {minutes + 1}")
-            + log_line(f"{START_DATE} ({clock_after(minutes)}) {node} SAMPLE ONE Off Abnormally")
-            + log_line(STARS))
 
 
 @dataclass
@@ -88,6 +83,8 @@ def kind(path):
 @needs_door
 @unittest.skipUnless(FAKETIME_READY, "faketime is not installed")
 class PathsThatAreNoFiles(unittest.TestCase):
+    WORKERS = 4  # runs at a time
+
     def run_case(self, case):
         board = make_board(self, pcboard_sys=SYS, pcboard_dat=case.dat, door_config=case.door,
                            users=[{"SecurityLevel": 10, "ExpirationDate": "000000"}],
@@ -97,10 +94,12 @@ class PathsThatAreNoFiles(unittest.TestCase):
         before = {path: path.read_bytes() for path in (board.pcboard_sys, board.users)}
         before["kind"] = kind(case.path(board))
         run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, env=board.env, rate=RATE)
-        return board, before, run.wait_exit(timeout=60), run.stderr()
+        code = run.wait_exit(timeout=60)
+        return board, before, code, run.stderr(), run.clock.minutes(least=1)
 
     def test_each_call_ends_within_its_time_limit_with_the_host_path_and_reason(self):
-        for case, (board, before, code, stderr) in zip(CASES, in_parallel(self.run_case, CASES)):
+        outcomes = in_parallel(self.run_case, CASES, self.WORKERS)
+        for case, (board, before, code, stderr, minutes) in zip(CASES, outcomes):
             with self.subTest(case.name):
                 self.assertEqual(code, case.code, stderr)
                 path = case.path(board)
@@ -117,17 +116,20 @@ class PathsThatAreNoFiles(unittest.TestCase):
                         self.assertEqual(file.read_bytes(), before[file])
                     continue
                 self.assertEqual(len(lines), 5, stderr)
-                self.check_time_limit_ended(board, before, case.log_node)
+                self.check_time_limit_ended(board, before, case.log_node, minutes)
 
-    def check_time_limit_ended(self, board, before, log_node):
-        """The call ran out of time and the door logged it off within a minute of that."""
+    def check_time_limit_ended(self, board, before, log_node, clock_minutes):
+        """The call ran out of time and the door logged it off within a minute of that, at
+        a minute its clock can have shown."""
         self.assertEqual(board.pcboard_sys.read_bytes(), before[board.pcboard_sys][:9] + b" " * 119)
-        minutes = [m for m in LOGOFF_MINUTES
-                   if board.users.read_bytes() == logged_off(before[board.users], m)]
+        minutes = [m for m in LOGOFF_MINUTES if m in clock_minutes
+                   and board.users.read_bytes() == logged_off(before[board.users], m)]
         self.assertEqual(len(minutes), 1, "not logged off a minute or two in")
-        self.assertEqual(board.answers.read_bytes(), answers_block("SAMPLE ONE", [(QUESTION, "")]))
+        self.assertIn(board.answers.read_bytes(),
+                      answers_blocks("SAMPLE ONE", [(QUESTION, "")], range(minutes[0] + 1)))
         if log_node is not None:
-            self.assertEqual(board.caller_log.read_bytes(), time_limit_log(minutes[0], log_node))
+            self.assertEqual(board.caller_log.read_bytes(), event_line("Time Limit Exceeded!")
+                             + logoff_log(minutes[0], node=log_node))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,8 @@ import unittest
 from contrib_harness import CONTRIB, clock_env, connect, loopback_listener, register, \
     registration_board
 from regdoor_harness import REGDOOR, needs_door
-from remote_harness import REMOTE_READY, Caller
+from remote_harness import Caller, needs_remote
+from waiting import wait_for_exit
 
 LAUNCHER = CONTRIB / "regdoor-launch"
 
@@ -62,25 +63,25 @@ def on_a_listening_socket(test, board):
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class Launcher(unittest.TestCase):
     def test_a_caller_registers_however_the_socket_comes(self):
         for start in (on_a_port_it_listens_on, on_a_connected_socket, on_a_listening_socket):
             with self.subTest(start.__name__):
-                board = registration_board(self)
+                board, clock = registration_board(self)
                 process, caller = start(self, board)
-                register(self, board, caller)
-                self.assertEqual(process.wait(timeout=30), 0, process.stderr.read())
+                register(self, board, clock, caller)
+                self.assertEqual(wait_for_exit(process, "the launcher", 30), 0,
+                                 process.stderr.read())
 
     def test_a_descriptor_that_is_no_socket_is_refused_before_the_door_runs(self):
-        board = registration_board(self)
+        board, _ = registration_board(self)
         read_end, write_end = os.pipe()
         self.addCleanup(os.close, write_end)
         with os.fdopen(read_end) as pipe:
             process = launch(self, board, ["--fd", str(pipe.fileno())], (pipe.fileno(),))
-        _, said = process.communicate(timeout=30)
-        self.assertNotEqual(process.returncode, 0)
-        self.assertIn(b"is no socket", said)
+        self.assertNotEqual(wait_for_exit(process, "the launcher", 30), 0)
+        self.assertIn(b"is no socket", process.stderr.read())
         self.assertFalse(board.answers.exists())
 
 

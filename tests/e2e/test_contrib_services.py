@@ -11,7 +11,6 @@ import grp
 import os
 import shlex
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -20,14 +19,14 @@ from pathlib import Path
 
 from contrib_harness import CONTRIB, EXAMPLE_REGDOOR, clock_env, connect, fitted, free_port, \
     loopback_listener, register, registration_board, wait_for_text
-from regdoor_harness import BUILD_DIR, REGDOOR, needs_door
-from remote_harness import REMOTE_READY
+from regdoor_harness import BUILD_DIR, needs_door
+from remote_harness import needs_remote
+from waiting import wait_for_exit
 
 SOCKET_UNIT = CONTRIB / "systemd" / "regdoor-node1.socket"
 SERVICE_UNIT = CONTRIB / "systemd" / "regdoor-node1@.service"
 INETD_ENTRY = CONTRIB / "inetd.conf"
 XINETD_ENTRY = CONTRIB / "xinetd.d" / "regdoor-node1"
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 needs_activate = unittest.skipUnless(shutil.which("systemd-socket-activate"),
                                      "systemd-socket-activate is missing")
 
@@ -94,7 +93,7 @@ class SystemdUnits(unittest.TestCase):
         prefix = scratch(self, "regdoor-prefix-")
         subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(prefix)],
                        check=True, capture_output=True, timeout=60)
-        board = registration_board(self)
+        board, _ = registration_board(self)
         units = scratch(self, "regdoor-units-")
         for unit in (SOCKET_UNIT, SERVICE_UNIT):
             (units / unit.name).write_text(
@@ -108,13 +107,13 @@ class SystemdUnits(unittest.TestCase):
 
     def test_a_caller_registers_through_the_socket_unit(self):
         self.assertEqual(unit_settings(SOCKET_UNIT.read_text())["Accept"], ["yes"])
-        board = registration_board(self)
+        board, clock = registration_board(self)
         service = unit_settings(fitted(SERVICE_UNIT.read_text(), board))
         env = dict(pair.split("=", 1) for value in service["Environment"]
                    for pair in shlex.split(value))
         port, report, _ = socket_activate(self, ["--accept"], shlex.split(service["ExecStart"][0]),
                                        {**env, **clock_env(self)}, service["WorkingDirectory"][0])
-        register(self, board, connect(self, port))
+        register(self, board, clock, connect(self, port))
         self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
 
 
@@ -128,12 +127,12 @@ class InetdEntry(unittest.TestCase):
         self.assertEqual(len(entry), 1)
         _, kind, protocol, wait, _, program, *argv = entry[0]
         self.assertEqual((kind, protocol, wait), ("stream", "tcp", "wait"))
-        board = registration_board(self)
+        board, clock = registration_board(self)
         command = [fitted(word, board) for word in [program, *argv[1:]]]
         # Without --accept the listening socket itself is handed over, as inetd's "wait".
         port, _, door = socket_activate(self, ["--inetd"], command, clock_env(self), "/")
-        register(self, board, connect(self, port))
-        self.assertEqual(door.wait(timeout=30), 0)
+        register(self, board, clock, connect(self, port))
+        self.assertEqual(wait_for_exit(door, "the door", 30), 0)
 
 
 @needs_door
@@ -166,13 +165,13 @@ class XinetdEntry(unittest.TestCase):
 
     def test_a_caller_registers_and_a_second_one_is_turned_away_meanwhile(self):
         self.assertIn(EXAMPLE_REGDOOR, XINETD_ENTRY.read_text())
-        board = registration_board(self)
+        board, clock = registration_board(self)
         port, log = self.start_xinetd(board)
         caller = connect(self, port)
         caller.wait_for("What is your REAL name?")
         second = connect(self, port)
         self.assertEqual(second.read_to_end(timeout=10), b"")  # one node, one call
-        register(self, board, caller)
+        register(self, board, clock, caller)
         self.assertEqual(wait_for_text(log, r"EXIT: regdoor-node1 status=(\d+)").group(1), "0")
 
 

@@ -31,6 +31,8 @@ from remote_harness import REMOTE_READY
 @unittest.skipUnless(DOOR_READY and REMOTE_READY and SHIM.exists(),
                      "regdoor, the fault shim, tmux or faketime is missing")
 class DoorWriteBack(FileStates):
+    WORKERS = 4  # runs at a time
+
     def crash_sweep(self, end):
         # The run without faults writes the new bytes, each file in one write.
         logged = door_run(self, end)
@@ -40,7 +42,7 @@ class DoorWriteBack(FileStates):
             self.assertEqual(writes_to(logged.changes, name), 1,
                              f"writes of {name}: {logged.changes}")
         outcomes = in_parallel(lambda n: door_run(self, end, at=n),
-                               range(1, len(logged.changes) + 1))
+                               range(1, len(logged.changes) + 1), self.WORKERS)
         for n, outcome in enumerate(outcomes, 1):
             with self.subTest(change=n, what=logged.changes[n - 1]):
                 self.assertNotEqual(outcome.code, 0)
@@ -65,10 +67,12 @@ def stop_at_the_first_value(s):
 @unittest.skipUnless(REGSETUP.exists() and SHIM.exists() and shutil.which("tmux"),
                      "regsetup, the fault shim or tmux is missing")
 class SettingsSave(FileStates):
+    WORKERS = 4  # runs at a time
+
     def assert_kills_leave(self, changes, run_at, **states):
         """run_at(n) is killed just before change n, for each of changes; after each kill
         TVNREGIS.DAT is in one of states and nothing else is left beside it."""
-        outcomes = in_parallel(run_at, range(1, len(changes) + 1))
+        outcomes = in_parallel(run_at, range(1, len(changes) + 1), self.WORKERS)
         for n, outcome in enumerate(outcomes, 1):
             with self.subTest(change=n, what=changes[n - 1]):
                 self.assertEqual(outcome.code, 128 + signal.SIGKILL)

@@ -27,7 +27,7 @@ from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from fault_harness import (ANSWERS, CALLERS, DEFAULT_SETTINGS, LOCAL_CALL, LOGGED_OFF,
-                           LOGOFF_MINUTES, NEW_QUESTION, NEW_SETTINGS, NORMAL_END,
+                           NEW_QUESTION, NEW_SETTINGS, NORMAL_END,
                            OLD_SETTINGS, QUESTIONS, SETTINGS_FILE, SHIM, WRITES, End,
                            FileStates, change_the_last_question, changes, fault_env,
                            in_parallel, setup_run, writes_to)
@@ -35,7 +35,6 @@ from regdoor_harness import (DOOR_READY, FAKETIME_READY, STARS, START_DATE, STAR
                              DoorRun, clock_after, event_line, log_line, logoff_log, make_board,
                              questions)
 from regsetup_session import REGSETUP, board_fixture, zero_amount_low_bytes
-from sysop_console import press
 
 # The faults each call can meet. Opens and name changes are refused or hit a broken disk;
 # a write finds the disk full or broken, or takes half its bytes.
@@ -46,7 +45,8 @@ FAULTS = {"open": ("EACCES", "EIO"), "create": ("EACCES", "EIO"), "read": ("EIO"
 # The files the nodes append to in one piece: the disk fills up during a write of theirs
 # too ("full": half of it taken, every later write refused).
 FILLING = ("ANSWERS.TXT", "CALLER")
-WORKERS = 8
+# Some hundred runs of the door: its screens' pauses pass twenty times as fast.
+DOOR_RATE = 20
 
 
 def faults(call, path):
@@ -108,13 +108,12 @@ class DoorCall:
                 event_line(f"Scheduled Event ran at {clock_after(minutes)}"), log_line(STARS)]
 
 
-CALLS = (
-    DoorCall("a normal end", NORMAL_END),
-    DoorCall("a log-off handing the event on", LOGGED_OFF, {"PCB/EVENT.SYS": EVENT_BATCH}),
-    DoorCall("a log-off copying the event over a left-over", LOGGED_OFF,
-             {"PCB/EVENT.SYS": EVENT_BATCH, "PCB/EVENT.BAT": b"echo yesterday\r\n"},
-             only="EVENT."),
-)
+NORMAL_CALL = DoorCall("a normal end", NORMAL_END)
+EVENT_RENAMED = DoorCall("a log-off handing the event on", LOGGED_OFF,
+                         {"PCB/EVENT.SYS": EVENT_BATCH})
+EVENT_COPIED = DoorCall("a log-off copying the event over a left-over", LOGGED_OFF,
+                        {"PCB/EVENT.SYS": EVENT_BATCH, "PCB/EVENT.BAT": b"echo yesterday\r\n"},
+                        only="EVENT.")
 
 
 def split_lines(log):
@@ -139,18 +138,19 @@ class DoorRunResult:
     terminal: str   # everything the console showed
     stderr: str
     root: Path      # the board's
+    minutes: range  # past the logon, that the door's clock can have shown at the end
 
 
 def play(run, end):
     """The caller's part at the console, the sysop listing the nodes (Alt-M) at the first
     question: everything answered, or the sysop logs the caller off (F8) at the second."""
     run.wait_for(QUESTIONS[0])
-    press(run, "M-m")
+    run.keys("M-m")
     run.wait_for("Node          Status")
     run.type(ANSWERS[0])
     run.wait_for(QUESTIONS[1])
     if end.logs_off:
-        press(run, "F8")
+        run.keys("F8")
         return
     run.type(ANSWERS[1])
     run.answer("(Enter)=no?", "")
@@ -169,7 +169,7 @@ def full_call(test, call, at=0, do="EIO"):
     env = fault_env([f"{board.system_dir}/", f"{board.door_dir}/"], log, at, do, "all")
     before = board_files(board)
     stderr = board.root / "stderr.txt"
-    run = DoorRun(test, board, env=env, rate=10, stderr=stderr).start()
+    run = DoorRun(test, board, env=env, rate=DOOR_RATE, stderr=stderr).start()
     try:
         play(run, call.end)
     except AssertionError:
@@ -178,7 +178,7 @@ def full_call(test, call, at=0, do="EIO"):
     code = run.wait_exit(timeout=120)
     result = DoorRunResult(code, changes(log, board.root), before, board_files(board),
                            run.terminal_output(), stderr.read_text("utf-8", "replace"),
-                           board.root)
+                           board.root, run.clock.minutes())
     run.close()
     return result
 
@@ -363,6 +363,8 @@ WRITTEN_BACK = ("PCB/USERS", "PCB/PCBOARD.SYS", "DOOR/ANSWERS.TXT")
 @unittest.skipUnless(DOOR_READY and FAKETIME_READY and SHIM.exists(),
                      "regdoor, the fault shim, tmux or faketime is missing")
 class DoorCallFailures(FileStates):
+    WORKERS = 8  # runs at a time
+
     def check_run(self, call, logged, n, result, failure, do=None):
         self.assertEqual(result.code, 99 if failure.fatal else 0)
         self.check_console(result, failure, report_line(logged, n, failure))
@@ -398,7 +400,8 @@ class DoorCallFailures(FileStates):
         before = result.before
         states = call.end.states({"USERS": before["PCB/USERS"],
                                   "PCBOARD.SYS": before["PCB/PCBOARD.SYS"],
-                                  "ANSWERS.TXT": before.get("DOOR/ANSWERS.TXT")})
+                                  "ANSWERS.TXT": before.get("DOOR/ANSWERS.TXT")},
+                                 result.minutes)
         for path in WRITTEN_BACK:
             name = path.split("/")[1]
             old = (ended or name in failure.kept) and name not in failure.written
@@ -425,14 +428,14 @@ class DoorCallFailures(FileStates):
         if failure.disk_full is not None:
             # The lines before, and none after: not the fatal error's either.
             if any(split_lines(log or b"") == call.log_lines(minutes)[:failure.disk_full]
-                   for minutes in LOGOFF_MINUTES):
+                   for minutes in result.minutes):
                 return
             self.fail(f"the caller log: {log!r}")
         if failure.no_call or (failure.fatal and not failure.logged):
             self.assertIsNone(log)
             return
         lines = split_lines(log or b"")
-        for minutes in LOGOFF_MINUTES:
+        for minutes in result.minutes:
             new = call.log_lines(minutes)
             if failure.fatal:
                 written, last = lines[:-1], b"".join(lines[-1:])
@@ -462,21 +465,29 @@ class DoorCallFailures(FileStates):
         self.assertRegex(text, b"^ " + entered.encode() + b"$")
         self.assertEqual(rest, b"")
 
-    def test_every_call_of_a_door_call_failing_leaves_whole_files_and_is_told(self):
-        for call in CALLS:
-            logged = full_call(self, call)
-            with self.subTest(call=call.what, n="logged"):
-                self.check_run(call, logged.calls, 0, logged, GOES_ON)
-            cases = sweep_cases(logged.calls, call.only)
-            results = in_parallel(lambda case: full_call(self, call, *case), cases, WORKERS)
-            for (n, do), result in zip(cases, results):
-                what, path = logged.calls[n - 1]
-                failure = door_failure(logged.calls, n, do)
-                if what == "read" and not first_read(logged.calls, n) and quiet(result):
-                    failure = GOES_ON  # the rest of a read that had its bytes
-                with self.subTest(call=call.what, n=n, what=what, path=path, fault=do):
-                    self.check_run(call, logged.calls, n, result, failure, do)
+    def sweep(self, call):
+        """Every call of the door's call failing in turn leaves whole files and is told."""
+        logged = full_call(self, call)
+        with self.subTest(n="logged"):
+            self.check_run(call, logged.calls, 0, logged, GOES_ON)
+        cases = sweep_cases(logged.calls, call.only)
+        results = in_parallel(lambda case: full_call(self, call, *case), cases, self.WORKERS)
+        for (n, do), result in zip(cases, results):
+            what, path = logged.calls[n - 1]
+            failure = door_failure(logged.calls, n, do)
+            if what == "read" and not first_read(logged.calls, n) and quiet(result):
+                failure = GOES_ON  # the rest of a read that had its bytes
+            with self.subTest(n=n, what=what, path=path, fault=do):
+                self.check_run(call, logged.calls, n, result, failure, do)
 
+    def test_a_normal_end(self):
+        self.sweep(NORMAL_CALL)
+
+    def test_a_log_off_handing_the_event_on(self):
+        self.sweep(EVENT_RENAMED)
+
+    def test_a_log_off_copying_the_event_over_a_left_over(self):
+        self.sweep(EVENT_COPIED)
 
 # ---------------------------------------------------------------- regsetup
 
@@ -492,8 +503,8 @@ class SetupRun:
     saved: bytes           # after the save
 
 
-SETUP_RUNS = (SetupRun("a save over an old file", OLD_SETTINGS, NEW_SETTINGS),
-              SetupRun("a first run", None, FIRST_RUN_SETTINGS))
+SAVE_OVER_OLD = SetupRun("a save over an old file", OLD_SETTINGS, NEW_SETTINGS)
+FIRST_RUN = SetupRun("a first run", None, FIRST_RUN_SETTINGS)
 
 # regsetup's exit code after a call fails, by call and by what it was on: the file (old,
 # new or nameless) or its directory ("."). 0: it went on to the end.
@@ -536,6 +547,8 @@ def settings_after(run, logged, n, code):
 @unittest.skipUnless(REGSETUP.exists() and SHIM.exists() and shutil.which("tmux"),
                      "regsetup, the fault shim or tmux is missing")
 class SetupFailures(FileStates):
+    WORKERS = 8  # runs at a time
+
     def check(self, outcome, code, settings):
         self.assertEqual(outcome.code, code)
         if code:
@@ -546,21 +559,27 @@ class SetupFailures(FileStates):
         self.assertEqual(set(outcome.files), {SETTINGS_FILE} if settings else set())
         self.assert_one_of(outcome.files.get(SETTINGS_FILE), expected=[settings])
 
-    def test_every_call_of_regsetup_failing_is_a_runtime_error_or_none(self):
-        for run in SETUP_RUNS:
-            logged = setup_run(run.before, change_the_last_question, calls="all")
-            with self.subTest(run=run.what, n="logged"):
-                self.check(logged, 0, run.saved)
-            cases = sweep_cases(logged.changes)
-            outcomes = in_parallel(lambda case: setup_run(
-                run.before, change_the_last_question, *case, calls="all"), cases, WORKERS)
-            for (n, do), outcome in zip(cases, outcomes):
-                call, path = logged.changes[n - 1]
-                code = setup_code(logged.changes, n, do)
-                with self.subTest(run=run.what, n=n, call=call, path=path, fault=do):
-                    if call == "read" and not first_read(logged.changes, n) and not outcome.code:
-                        code = 0  # the rest of a read that had its bytes
-                    self.check(outcome, code, settings_after(run, logged.changes, n, code))
+    def sweep(self, run):
+        """Every call of regsetup's run failing in turn is a run-time error or none."""
+        logged = setup_run(run.before, change_the_last_question, calls="all")
+        with self.subTest(n="logged"):
+            self.check(logged, 0, run.saved)
+        cases = sweep_cases(logged.changes)
+        outcomes = in_parallel(lambda case: setup_run(
+            run.before, change_the_last_question, *case, calls="all"), cases, self.WORKERS)
+        for (n, do), outcome in zip(cases, outcomes):
+            call, path = logged.changes[n - 1]
+            code = setup_code(logged.changes, n, do)
+            with self.subTest(n=n, call=call, path=path, fault=do):
+                if call == "read" and not first_read(logged.changes, n) and not outcome.code:
+                    code = 0  # the rest of a read that had its bytes
+                self.check(outcome, code, settings_after(run, logged.changes, n, code))
+
+    def test_a_save_over_an_old_file(self):
+        self.sweep(SAVE_OVER_OLD)
+
+    def test_a_first_run(self):
+        self.sweep(FIRST_RUN)
 
 
 if __name__ == "__main__":

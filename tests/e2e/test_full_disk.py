@@ -15,9 +15,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from regdoor_harness import (CRLF, START_DATE, START_TIME, answers_block, event_line,
-                             needs_door, questions)
-from remote_harness import REMOTE_READY, RemoteRun, remote_board
+from regdoor_harness import (CRLF, START_DATE, answers_block, answers_blocks, clock_after,
+                             event_line, needs_door, questions)
+from remote_harness import RemoteRun, needs_remote, remote_board
 
 PAGE = 4096  # tmpfs gives a file room a page at a time
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
@@ -28,7 +28,6 @@ EARLIER = answers_block("OTHER CALLER", [(QUESTIONS[0], "Bob Baker"),
 # new block, written from the mark, runs past the page.
 OLD_TEXT = EARLIER * (PAGE // len(EARLIER))
 OLD_ANSWERS = OLD_TEXT + b"\x1a" * (PAGE - len(OLD_TEXT))
-NEW_BLOCK = answers_block("SAMPLE ONE", list(zip(QUESTIONS, ANSWERS)))
 OLD_LOG = b"".join(event_line(f"Earlier call {i}") for i in range(PAGE // 64))  # a full page
 RUNTIME = r"Runtime error: 101 PC=[0-9A-F]{4}:[0-9A-F]{4}"
 
@@ -47,7 +46,7 @@ def fill(disk):
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class FullDisk(unittest.TestCase):
     def small_disk(self):
         """A tmpfs of four pages, unmounted after the test."""
@@ -64,7 +63,7 @@ class FullDisk(unittest.TestCase):
         return disk
 
     def call(self, board, disk):
-        run = RemoteRun(self, board, env={"PC_DRIVE_E": str(disk)}, rate=20)
+        run = RemoteRun(self, board, env={"PC_DRIVE_E": str(disk)})
         for question, answer in zip(QUESTIONS, ANSWERS):
             run.caller.answer(question, answer)
         run.caller.answer("(Enter)=no?", "")
@@ -88,14 +87,16 @@ class FullDisk(unittest.TestCase):
         detail = f"E:\\ANSWERS.TXT: {answers}: No space left on device"
         self.assertRegex(run.console_text(),
                          rf"(?m)^regdoor: {RUNTIME} \({re.escape(detail)}\)$")
-        header = f"{START_DATE} {START_TIME} [^\r]* 3.1 of 10-08-89".encode()
+        clocks = "|".join(clock_after(m) for m in run.clock.minutes())
+        header = f"{START_DATE} ({clocks}) [^\r]* 3.1 of 10-08-89".encode()
         self.assertRegex((board.door_dir / "$door.err").read_bytes(),
                          b"^" + header + CRLF + b" " + RUNTIME.encode() + CRLF + b"$")
 
         (disk / "FILLER").unlink()
-        _, code = self.call(board, disk)
+        run, code = self.call(board, disk)
         self.assertEqual(code, 0)
-        self.assertEqual(answers.read_bytes(), OLD_TEXT + NEW_BLOCK)
+        self.assertIn(answers.read_bytes(), [OLD_TEXT + block for block in answers_blocks(
+            "SAMPLE ONE", list(zip(QUESTIONS, ANSWERS)), run.clock.minutes())])
         self.assertEqual(log.read_bytes(), OLD_LOG + b"".join(map(event_line, ANSWERS)))
 
 

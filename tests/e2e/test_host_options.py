@@ -9,7 +9,7 @@ import unittest
 from pathlib import Path
 
 from headless_harness import HeadlessRun
-from regdoor_harness import CRLF, REGDOOR, START_DATE, START_TIME, needs_door
+from regdoor_harness import REGDOOR, WAIT_OUT, error_file, needs_door
 from regsetup_session import REGSETUP
 
 ENVIRONMENT = ("PC_DRIVE_A", "PC_COM1", "PC_CONSOLE", "PC_LPT1", "PC_DOSMEM", "PC_SYSLOG")
@@ -53,11 +53,11 @@ class HostOptions(unittest.TestCase):
         # door looks for its board and ends with the fatal error and the error file.
         directory = tempfile.mkdtemp(prefix="regdoor-help-")
         self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
-        run = HeadlessRun(self, REGDOOR, ["--help", "NOWHERE"], directory, rate=20)
+        run = HeadlessRun(self, REGDOOR, ["--help", "NOWHERE"], directory, rate=WAIT_OUT)
         self.assertEqual(run.wait_exit(), 99)
-        header = f"{START_DATE} {START_TIME} Veltra 3.1 of 10-08-89".encode()
-        self.assertEqual((Path(directory) / "$door.err").read_bytes(),
-                         header + CRLF + b" Error: Can't open: NOWHERE\\PCBOARD.SYS" + CRLF)
+        self.assertIn((Path(directory) / "$door.err").read_bytes(),
+                      [error_file("Error: Can't open: NOWHERE\\PCBOARD.SYS", minute=m)
+                       for m in run.clock.minutes()])
 
 
 if __name__ == "__main__":

@@ -13,24 +13,18 @@ import tempfile
 import unittest
 
 from headless_harness import HeadlessRun
-from regdoor_harness import (CRLF, REGDOOR, START_DATE, START_TIME, DoorRun, make_board,
-                             needs_door)
+from regdoor_harness import REGDOOR, WAIT_OUT, DoorRun, error_file, make_board, needs_door
 from regsetup_session import Regsetup
+from remote_harness import Caller
 
-FAST = 20  # the fatal pause and the open retries pass twenty times as fast
 RUNTIME = r"Runtime error: 2 PC=[0-9A-F]{4}:[0-9A-F]{4}"
-
-
-def error_file(text, door_name="Veltra"):
-    header = f"{START_DATE} {START_TIME} {door_name} 3.1 of 10-08-89".encode()
-    return header + CRLF + b" " + text.encode() + CRLF
 
 
 def no_pcboard_dat(test):
     board = make_board(test, pcboard_dat=False)
     missing = board.system_dir / "PCBOARD.DAT"
     text = "Error: Can't open: D:\\PCB\\PCBOARD.DAT"
-    return board, {}, [f"{text} ({missing}: No such file or directory)"], error_file(text)
+    return board, {}, [f"{text} ({missing}: No such file or directory)"], text
 
 
 def no_settings_file(test):
@@ -47,7 +41,7 @@ def system_dir_on_unmapped_drive(test):
     report = "DOS error [DIR NOT FOUND] on file [Q:\\PCB\\PCBOARD.SYS] during [OPEN]"
     text = "Error: Can't open: Q:\\PCB\\PCBOARD.SYS"
     return (board, {"PC_DRIVE_Q": None}, [f"{report} {unmapped}"] * 5 + [f"{text} {unmapped}"],
-            error_file(text))
+            text)
 
 
 def pcboard_sys_a_directory(test):
@@ -56,7 +50,7 @@ def pcboard_sys_a_directory(test):
     why = f"({board.pcboard_sys}: Is a directory)"
     report = "DOS error [ACCESS DENIED] on file [D:\\PCB\\PCBOARD.SYS] during [OPEN]"
     text = "Error: Can't open: D:\\PCB\\PCBOARD.SYS"
-    return board, {}, [f"{report} {why}"] * 5 + [f"{text} {why}"], error_file(text)
+    return board, {}, [f"{report} {why}"] * 5 + [f"{text} {why}"], text
 
 
 CASES = (no_pcboard_dat, no_settings_file, system_dir_on_unmapped_drive, pcboard_sys_a_directory)
@@ -67,17 +61,18 @@ class StandardError(unittest.TestCase):
     def test_every_fatal_error_and_dos_error_report_is_a_line_with_the_host_side(self):
         for case in CASES:
             with self.subTest(case.__name__):
-                board, env, lines, errors = case(self)
+                board, env, lines, error_text = case(self)
                 run = HeadlessRun(self, REGDOOR, board.args, board.door_dir,
-                                  env={**board.env, **env}, rate=FAST)
+                                  env={**board.env, **env}, rate=WAIT_OUT)
                 self.assertEqual(run.wait_exit(), 99)
                 got = run.stderr().splitlines()
                 self.assertEqual(len(got), len(lines), run.stderr())
                 for line, pattern in zip(got, lines):
                     self.assertRegex(line, "^regdoor: " + (pattern if case is no_settings_file
                                                            else re.escape(pattern)) + "$")
-                if errors is not None:  # the program's own text, as it was
-                    self.assertEqual((board.door_dir / "$door.err").read_bytes(), errors)
+                if error_text is not None:  # the program's own text, as it was
+                    self.assertIn((board.door_dir / "$door.err").read_bytes(),
+                                  [error_file(error_text, minute=m) for m in run.clock.minutes()])
 
     def test_nothing_goes_to_standard_error_when_it_is_the_callers_line(self):
         # As inetd starts a program: the caller's socket on all three standard descriptors.
@@ -86,14 +81,11 @@ class StandardError(unittest.TestCase):
         self.addCleanup(ours.close)
         fd = theirs.fileno()
         HeadlessRun(self, REGDOOR, board.args, board.door_dir,
-                    env={**board.env, "PC_COM1": "stdio"}, rate=FAST, pass_fds=(fd,),
+                    env={**board.env, "PC_COM1": "stdio"}, rate=WAIT_OUT, pass_fds=(fd,),
                     launcher=["sh", "-c", f'exec "$@" <&{fd} >&{fd} 2>&{fd} {fd}<&-', "sh"])
         theirs.close()
-        ours.settimeout(30)
-        received = b""
-        while chunk := ours.recv(4096):
-            received += chunk
-        self.assertNotIn(b"regdoor:", received)
+        caller = Caller(ours)
+        self.assertNotIn(b"regdoor:", caller.read_to_end(timeout=30))
 
     def test_nothing_goes_to_standard_error_when_it_is_the_consoles_terminal(self):
         board = make_board(self, pcboard_dat=False)
@@ -150,7 +142,7 @@ class Syslog(unittest.TestCase):
         open(os.path.join(directory, "null"), "w").close()
         os.mkdir(os.path.join(directory, "shm"))
         board = make_board(self, drive="Q")
-        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, rate=FAST,
+        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, rate=WAIT_OUT,
                           env={**board.env, "PC_DRIVE_Q": None, "PC_SYSLOG": switch,
                                "SYSLOG_DIR": directory},
                           launcher=["unshare", "-m", "--propagation", "private",

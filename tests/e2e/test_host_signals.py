@@ -17,23 +17,22 @@ import shutil
 import signal
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
 from caller_line import ConsoleCall
-from regdoor_harness import (START_TIME, DoorRun, answers_block, event_line, logged_off,
+from regdoor_harness import (START_TIME, DoorRun, answers_blocks, event_line, logged_off,
                              logoff_log, make_board, needs_door, questions)
-from remote_harness import BIOS_DRIVER, OWN_DRIVER, REMOTE_READY, RemoteRun, remote_board
+from remote_harness import (BIOS_DRIVER, OWN_DRIVER, RemoteRun, long_display_board,
+                            needs_remote)
+from waiting import wait_until
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?",
              "What type of Modem are you using?")
-LONG_FILE = b"".join(b"Line %05d of the long display file.\r\n" % n for n in range(5000))
-LAST_LINE = b"Line 04999"
+LINES = 5000
+LAST_LINE = b"Line %05d" % (LINES - 1)
 VELDUMP = b"Bye now.\r\n"
-RATE = 10
 SIGNALS = {signal.SIGHUP: "Carrier Lost ...", signal.SIGTERM: "Automatic Disconnect Completed!"}
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or libfaketime is missing")
 
 WATCHER = f"""import json, os, signal, subprocess, sys
 
@@ -80,12 +79,14 @@ class DoorWatch:
         self.launcher = [program]
         self.env = {"DOOR_WATCH_DIR": str(self.dir)}
 
-    def report(self, name, timeout=60, meanwhile=lambda: time.sleep(0.05)):
-        deadline = time.monotonic() + timeout
-        while not (self.dir / name).exists():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the launcher never reported {name}")
+    def report(self, name, timeout=60, meanwhile=lambda: None):
+        """What the launcher reported as name, once it has; meanwhile() is done while it
+        has not."""
+        def reported():
             meanwhile()
+            return (self.dir / name).exists()
+        wait_until(reported, f"the launcher's report of {name}", timeout,
+                   state=lambda: sorted(p.name for p in self.dir.iterdir()))
         return json.loads((self.dir / name).read_text())
 
     def send(self, number):
@@ -95,18 +96,12 @@ class DoorWatch:
         """Until the door has taken the signal: no longer pending for it."""
         bit = 1 << (number - 1)
         status = Path(f"/proc/{self.report('pid')}/status")
-        deadline = time.monotonic() + timeout
-        while any(int(line.split()[1], 16) & bit for line in status.read_text().splitlines()
-                  if line.startswith(("SigPnd:", "ShdPnd:"))):
-            if time.monotonic() > deadline:
-                raise AssertionError(f"signal {number} was never taken")
-            time.sleep(0.01)
 
-
-def log_off_minutes(started, rate=1):
-    """The log-off minutes possible for a call that began at monotonic time started (at
-    START_TIME on the faked clock) and is over now."""
-    return range(int((time.monotonic() - started) * rate) // 60 + 1)
+        def pending():
+            return [line for line in status.read_text().splitlines()
+                    if line.startswith(("SigPnd:", "ShdPnd:"))]
+        wait_until(lambda: not any(int(line.split()[1], 16) & bit for line in pending()),
+                   f"signal {number} to be taken", timeout, state=pending, every=0.01)
 
 
 def full_printer(test, board):
@@ -131,11 +126,9 @@ def full_printer(test, board):
 class HostSignals(unittest.TestCase):
     def remote_call(self, driver, long_file=False):
         """A remote caller SAMPLE ONE, not registered, on a board with VELDUMP."""
-        board = remote_board(
-            self, driver=driver, users=[{"SecurityLevel": 10, "ExpirationDate": "000000"}],
-            door_config={"PreQuestionsFile": "D:\\DOOR\\LONG" if long_file else ""},
-            settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
-        (board.door_dir / "LONG").write_bytes(LONG_FILE)
+        board = long_display_board(
+            self, LINES, QUESTIONS, driver=driver,
+            door_config={"PreQuestionsFile": "D:\\DOOR\\LONG" if long_file else ""})
         (board.door_dir / "VELDUMP").write_bytes(VELDUMP)
         return board, board.pcboard_sys.read_bytes(), board.users.read_bytes()
 
@@ -163,46 +156,39 @@ class HostSignals(unittest.TestCase):
                 with self.subTest(signal=number.name, driver=driver):
                     board, sys_before, users_before = self.remote_call(driver)
                     watch = DoorWatch(self)
-                    started = time.monotonic()
-                    run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher,
-                                    rate=RATE)
+                    run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher)
                     run.caller.answer(QUESTIONS[0], "Ann Able")
-                    run.caller.wait_for(QUESTIONS[1])
-                    run.caller.quiet_for(0.3)  # the whole prompt
+                    run.caller.wait_for(QUESTIONS[1] + "\r\n")  # the whole prompt
                     mark = len(run.caller.received)
                     watch.send(number)
                     self.assertEqual(run.wait_exit(), 0)
                     received = bytes(run.caller.received)
                     self.assert_what_the_caller_saw(number, received[mark:])
-                    self.assertEqual(board.answers.read_bytes(), answers_block(
+                    self.assertIn(board.answers.read_bytes(), answers_blocks(
                         "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], ""),
-                                       (QUESTIONS[2], "")]))
-                    self.assert_logged_off(board, sys_before, users_before,
-                                           log_off_minutes(started, RATE), SIGNALS[number],
-                                           received)
+                                       (QUESTIONS[2], "")], run.clock.minutes()))
+                    self.assert_logged_off(board, sys_before, users_before, run.clock.minutes(),
+                                           SIGNALS[number], received)
 
     def signal_in_a_display_file(self, number, driver, hold_output=False):
         """The signal while the long file is on its way to a caller who reads on (after
         holding it with Ctrl-S, when told); the door must end in order."""
         board, sys_before, users_before = self.remote_call(driver, long_file=True)
         watch = DoorWatch(self)
-        started = time.monotonic()
-        run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher, rate=RATE,
-                        small_buffers=True)
+        run = RemoteRun(self, board, env=watch.env, launcher=watch.launcher, small_buffers=True)
         run.caller.wait_for(b"Line 00050")
         if hold_output:
-            run.caller.send(b"\x13")
-            run.caller.quiet_for(1.0)  # what was already on its way
+            run.hold_output()
         mark = len(run.caller.received)
         watch.send(number)
         self.assertEqual(run.wait_exit(), 0)
         received = bytes(run.caller.received)
         self.assertNotIn(LAST_LINE, received)
         self.assert_what_the_caller_saw(number, received[mark:])
-        self.assertEqual(board.answers.read_bytes(),
-                         answers_block("SAMPLE ONE", [(q, "") for q in QUESTIONS]))
-        self.assert_logged_off(board, sys_before, users_before,
-                               log_off_minutes(started, RATE), SIGNALS[number], received)
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", [(q, "") for q in QUESTIONS], run.clock.minutes()))
+        self.assert_logged_off(board, sys_before, users_before, run.clock.minutes(),
+                               SIGNALS[number], received)
 
     def test_a_signal_during_a_display_file_stops_it_and_ends_the_call_in_order(self):
         for number in SIGNALS:
@@ -215,9 +201,32 @@ class HostSignals(unittest.TestCase):
             with self.subTest(signal=number.name):
                 self.signal_in_a_display_file(number, OWN_DRIVER, hold_output=True)
 
+    def test_losing_the_sysops_console_ends_the_call_as_a_hang_up(self):
+        board, sys_before, users_before = self.remote_call(BIOS_DRIVER)
+        watch = DoorWatch(self)
+        line = ConsoleCall(self, board, env=watch.env, launcher=watch.launcher)
+        caller = line.caller
+        caller.answer(QUESTIONS[0], "Ann Able")
+        caller.wait_for(QUESTIONS[1] + "\r\n")  # the whole prompt
+        line.run.wait_for(QUESTIONS[1])
+        mark = len(caller.received)
+        line.run._tmux("kill-server")  # closes the pane: its terminal hangs up
+        self.assertEqual(watch.report("status", meanwhile=lambda: caller.read_some(0.05)), 0)
+        received = caller.read_to_end()
+        self.assert_what_the_caller_saw(signal.SIGHUP, received[mark:])
+        minutes = line.run.clock.minutes()
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], ""), (QUESTIONS[2], "")],
+            minutes))
+        self.assert_logged_off(board, sys_before, users_before, minutes,
+                               SIGNALS[signal.SIGHUP], received)
+
+
+@needs_door
+class StopGrace(unittest.TestCase):
     def test_a_second_signal_or_the_grace_running_out_ends_the_door_at_once(self):
         # The door is held by the printer after the first signal, so only the second one
-        # or the end of the grace can end it.
+        # or the end of the grace can end it. The grace is a real-time alarm of the host.
         cases = [(signal.SIGHUP, signal.SIGHUP), (signal.SIGTERM, signal.SIGTERM),
                  (signal.SIGHUP, signal.SIGTERM), (signal.SIGTERM, None)]
         for first, second in cases:
@@ -229,7 +238,7 @@ class HostSignals(unittest.TestCase):
                     settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
                 watch = DoorWatch(self)
                 run = DoorRun(self, board, env={**watch.env, **full_printer(self, board)},
-                              launcher=watch.launcher, rate=RATE).start()
+                              launcher=watch.launcher).start()
                 run.wait_for(QUESTIONS[0])
                 watch.send(first)
                 if second is not None:
@@ -238,26 +247,6 @@ class HostSignals(unittest.TestCase):
                 self.assertEqual(watch.report("status"), -(second or first))
                 self.assertEqual(run.wait_exit(), 128 + (second or first))
                 self.assertEqual(watch.report("after"), watch.report("before"))
-
-    def test_losing_the_sysops_console_ends_the_call_as_a_hang_up(self):
-        board, sys_before, users_before = self.remote_call(BIOS_DRIVER)
-        watch = DoorWatch(self)
-        started = time.monotonic()
-        line = ConsoleCall(self, board, env=watch.env, launcher=watch.launcher)
-        caller = line.caller
-        caller.answer(QUESTIONS[0], "Ann Able")
-        caller.wait_for(QUESTIONS[1])
-        line.run.wait_for(QUESTIONS[1])
-        caller.quiet_for(0.3)
-        mark = len(caller.received)
-        line.run._tmux("kill-server")  # closes the pane: its terminal hangs up
-        self.assertEqual(watch.report("status", meanwhile=lambda: caller.read_some(0.05)), 0)
-        received = caller.read_to_end()
-        self.assert_what_the_caller_saw(signal.SIGHUP, received[mark:])
-        self.assertEqual(board.answers.read_bytes(), answers_block(
-            "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], ""), (QUESTIONS[2], "")]))
-        self.assert_logged_off(board, sys_before, users_before, log_off_minutes(started),
-                               SIGNALS[signal.SIGHUP], received)
 
 
 if __name__ == "__main__":

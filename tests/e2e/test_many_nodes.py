@@ -21,16 +21,15 @@ from pathlib import Path
 
 from regdoor_harness import (STARS, CRLF, START_DATE, START_TIME, answers_block, bf,
                              clock_after, event_line, log_line, needs_door, questions, upgraded)
-from remote_harness import REMOTE_READY, RemoteRun, remote_board
+from remote_harness import RemoteRun, needs_remote, remote_board
+from waiting import wait_until
 
 NODES = int(os.environ.get("REG_NODES", "16"))
-RATE = 10   # the faked clock's speed: the door's screen pauses pass quickly
 QUESTIONS = ("What is your REAL name?", "What city do you live in?", "What is your occupation?")
 # Already in the shared files before the calls; it must stay where it is.
 EARLIER_BLOCK = answers_block("EARLIER CALLER", [(QUESTIONS[0], "Earlier Caller")],
                               date="02-28-25", clock="09:15")
 EARLIER_LOG = log_line("02-28-25 (09:15)  EARLIER CALLER Off Normally") + log_line(STARS)
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 
 
 def caller_name(node):
@@ -88,18 +87,18 @@ def many_node_board(test, count):
 def serve_callers(runs, timeout):
     """Reads every caller's line until every door has ended; the exit codes. A caller who
     stopped reading would hold its door back."""
-    deadline = time.monotonic() + timeout
-    while any(run.process.poll() is None for run in runs.values()):
-        if time.monotonic() > deadline:
-            running = [number for number, run in runs.items() if run.process.poll() is None]
-            raise AssertionError(f"the doors of nodes {running} did not end")
+    def running():
+        return [number for number, run in runs.items() if run.process.poll() is None]
+
+    def all_ended():
         lines = {run.caller.sock: run.caller for run in runs.values() if not run.caller.closed}
-        if not lines:
-            time.sleep(0.05)
-            continue
-        ready, _, _ = select.select(list(lines), [], [], 0.1)
-        for sock in ready:
-            lines[sock].read_some(0)
+        if lines:
+            ready, _, _ = select.select(list(lines), [], [], 0.1)
+            for sock in ready:
+                lines[sock].read_some(0)
+        return not running()
+    wait_until(all_ended, "every node's door to end", timeout,
+               state=lambda: f"nodes still running: {running()}")
     return {number: run.process.returncode for number, run in runs.items()}
 
 
@@ -120,8 +119,7 @@ class ManyNodes(unittest.TestCase):
         sys_before = {node.number: node.pcboard_sys.read_bytes() for node in nodes}
 
         began = time.monotonic()
-        runs = {node.number: RemoteRun(self, board, args=[board.args[0], node.dos_system_dir],
-                                       rate=RATE)
+        runs = {node.number: RemoteRun(self, board, args=[board.args[0], node.dos_system_dir])
                 for node in nodes}
         for number, run in runs.items():
             run.caller.send("".join(a + "\r" for a in caller_answers(number)) + "\r")
@@ -133,7 +131,7 @@ class ManyNodes(unittest.TestCase):
         for node in nodes:
             self.assertEqual(node.pcboard_sys.read_bytes(), sys_before[node.number],
                              f"PCBOARD.SYS of node {node.number}")
-        blocks = self.check_answers(board.answers.read_bytes(), wall)
+        blocks = self.check_answers(board.answers.read_bytes(), runs[1].clock.minutes())
         lines = self.check_caller_log(board.caller_log.read_bytes())
         records = [users_before[i:i + 400] for i in range(0, len(users_before), 400)]
         expected_users = b"".join(upgraded(record) for record in records[:NODES]) + records[NODES]
@@ -144,15 +142,14 @@ class ManyNodes(unittest.TestCase):
         print(f"many nodes: {NODES} nodes, {len(codes)} calls, {blocks} answers blocks and "
               f"{lines} caller-log lines checked, wall time {wall:.1f} s", file=sys.stderr)
 
-    def check_answers(self, data, wall):
-        """The earlier block first, then every call's block once in any order; the number
-        of blocks checked."""
+    def check_answers(self, data, minutes):
+        """The earlier block first, then every call's block once in any order, each written
+        at one of the minutes; the number of blocks checked."""
         self.assertTrue(data.startswith(EARLIER_BLOCK), data[:400])
         # A block's From line has the clock of its writing: the faked clock runs on.
-        last_minute = int(wall * RATE / 60) + 1
         whose = {answers_block(caller_name(n), list(zip(QUESTIONS, caller_answers(n))),
                                START_DATE, clock_after(m)): n
-                 for n in range(1, NODES + 1) for m in range(last_minute + 1)}
+                 for n in range(1, NODES + 1) for m in minutes}
         pieces = split_blocks(data[len(EARLIER_BLOCK):])
         self.assertIsNotNone(pieces, data[len(EARLIER_BLOCK):][:400])
         for piece in pieces:

@@ -12,11 +12,11 @@ import time
 import unittest
 from pathlib import Path
 
-from regdoor_harness import BUILD_DIR, REGDOOR, DoorRun, answers_block, needs_door
+from host_process import DENY_ALL, Holder, cpu_seconds
+from regdoor_harness import REAL, REGDOOR, DoorRun, answers_blocks, needs_door
 from sysop_console import QUESTION, board_for, start
+from waiting import wait_until
 
-HOLD_FILE = BUILD_DIR / "hold_file"
-DENY_ALL = 0x12  # read/write access, deny all
 REPORT = " DOS error [ACCESS DENIED] on file [TVNREGIS.DAT] during [OPEN]"
 FATAL_PAUSE = "(15 second delay) Press (Enter):"
 # Runs the door's command line, recording the terminal's mode before and after it in the
@@ -26,23 +26,18 @@ MODES = 'stty -g > "$0/before"; "$@"; rc=$?; stty -g > "$0/after"; exit $rc'
 
 def door_pid(run):
     """The door's process, found among the descendants of the console's shell."""
-    pending = [run._tmux("display-message", "-p", "#{pane_pid}").stdout.strip()]
-    deadline = time.monotonic() + 10
-    while pending and time.monotonic() < deadline:
-        pid = pending.pop()
-        try:
-            if Path(f"/proc/{pid}/exe").resolve() == REGDOOR.resolve():
-                return int(pid)
-            pending += Path(f"/proc/{pid}/task/{pid}/children").read_text().split()
-        except OSError:
-            continue
-    raise AssertionError("the door's process was not found")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    def found():
+        pending = [run._tmux("display-message", "-p", "#{pane_pid}").stdout.strip()]
+        while pending:
+            pid = pending.pop()
+            try:
+                if Path(f"/proc/{pid}/exe").resolve() == REGDOOR.resolve():
+                    return int(pid)
+                pending += Path(f"/proc/{pid}/task/{pid}/children").read_text().split()
+            except OSError:
+                continue
+        return None
+    return wait_until(found, "the door's process", timeout=10, state=run.screen)
 
 
 def text_rows(screen):
@@ -65,22 +60,20 @@ def terminal_after_end(run):
 class HeldFileReports(unittest.TestCase):
     def test_each_failed_try_is_reported_on_the_screen_as_it_fails(self):
         board = board_for(self)
-        holder = subprocess.Popen([str(HOLD_FILE), "TVNREGIS.DAT", hex(DENY_ALL)],
-                                  cwd=board.door_dir, stdout=subprocess.PIPE, text=True)
-        self.addCleanup(holder.communicate)
-        self.addCleanup(holder.kill)
-        self.assertEqual(holder.stdout.readline().strip(), "held")
-        run = DoorRun(self, board).start()
+        Holder(self, board.door_dir / "TVNREGIS.DAT", DENY_ALL)
+        # Real time: the gaps between the tries and the CPU used meanwhile are measured.
+        run = DoorRun(self, board, rate=REAL).start()
         run.wait_for(REPORT)
         pid = door_pid(run)
         cpu_at_first = cpu_seconds(pid)
         shown = []  # (moment, report lines on the screen) at every change of their number
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and (not shown or shown[-1][1] < 5):
+
+        def fifth_shown():
             count = run.screen().count(REPORT)
             if not shown or count != shown[-1][1]:
                 shown.append((time.monotonic(), count))
-            time.sleep(0.05)
+            return count >= 5
+        wait_until(fifth_shown, "the fifth report", state=lambda: shown, give_up=run.ended)
         self.assertEqual([count for _, count in shown], [1, 2, 3, 4, 5])
         for (before, _), (after, _) in zip(shown, shown[1:]):
             self.assertGreater(after - before, 2.5)  # each try 3 seconds after the one before
@@ -93,8 +86,8 @@ class HeldFileReports(unittest.TestCase):
 @needs_door
 class LastScreen(unittest.TestCase):
     def end_by(self, number):
-        """The door at its question ended by the signal: the terminal afterwards, and the
-        rows that held text before the signal."""
+        """The door at its question ended by the signal: the terminal afterwards, the rows
+        that held text before the signal, and the minutes past the logon it ended at."""
         run = DoorRun(self, board_for(self))
         run.launcher = ["sh", "-c", MODES, str(run.work)]
         run.start().wait_for(QUESTION)
@@ -102,20 +95,21 @@ class LastScreen(unittest.TestCase):
         os.kill(door_pid(run), number)
         run.wait_exit()
         self.assertEqual((run.work / "before").read_text(), (run.work / "after").read_text())
-        return terminal_after_end(run), before
+        return terminal_after_end(run), before, run.clock.minutes()
 
     def test_sigint_leaves_the_screen_it_ends_on(self):
-        (rows, cursor, alternate), before = self.end_by(signal.SIGINT)
+        (rows, cursor, alternate), before, _ = self.end_by(signal.SIGINT)
         self.assertFalse(alternate)
         self.assertEqual(rows[cursor - len(before):cursor], before)
         self.assertEqual(rows[cursor], "")  # the shell's prompt comes below
 
     def test_sigterm_leaves_the_closing_screen_of_the_door(self):
-        (rows, cursor, alternate), _ = self.end_by(signal.SIGTERM)
+        (rows, cursor, alternate), _, minutes = self.end_by(signal.SIGTERM)
         self.assertFalse(alternate)
         text = "\n".join(rows[:cursor])
         self.assertIn("Thanks for using the TVN Online Registration Door", text)
-        self.assertIn("Minutes Used: 1", text)
+        used = "|".join(str(m + 1) for m in minutes)
+        self.assertRegex(text, rf"(?m)^Minutes Used: ({used})$")
         self.assertEqual(rows[cursor], "")
 
 
@@ -132,8 +126,8 @@ class SmallTerminal(unittest.TestCase):
                 note = (f"regdoor needs a terminal of at least 80 x 25 "
                         f"(this one is {columns} x {rows})")
                 self.assertEqual(run.terminal_output().count(note), 1)
-                self.assertEqual(board.answers.read_bytes(),
-                                 answers_block("SAMPLE ONE", [(QUESTION, "Ann")]))
+                self.assertIn(board.answers.read_bytes(), answers_blocks(
+                    "SAMPLE ONE", [(QUESTION, "Ann")], run.clock.minutes()))
 
 
 # Box corners and lines, arrows and triangles, shades and a block, accented letters, a

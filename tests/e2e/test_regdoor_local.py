@@ -2,7 +2,7 @@
 
 import unittest
 
-from regdoor_harness import (bf, DoorRun, answers_block, event_line, make_board,
+from regdoor_harness import (bf, DoorRun, answers_blocks, event_line, make_board,
                              needs_door, questions, upgraded)
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
@@ -35,8 +35,9 @@ class LocalLogin(unittest.TestCase):
         record_one = upgraded(users_before[:400])
         self.assertEqual(board.users.read_bytes(), record_one + users_before[400:])
         self.assertEqual(board.pcboard_sys.read_bytes(), sys_before)
-        self.assertEqual(board.answers.read_bytes(), answers_block(
-            "SAMPLE ONE", [(QUESTIONS[0], "Ann $NAME$ Able"), (QUESTIONS[1], "Springfield")]))
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", [(QUESTIONS[0], "Ann $NAME$ Able"), (QUESTIONS[1], "Springfield")],
+            run.clock.minutes()))
         # The log copy has its macros expanded: the caller of a local login is SYSOP.
         self.assertEqual(board.caller_log.read_bytes(),
                          event_line("Ann SYSOP Able") + event_line("Springfield"))
@@ -58,9 +59,9 @@ class LocalLogin(unittest.TestCase):
 
         self.assertEqual(board.users.read_bytes(), upgraded(
             users_before, level=95, conf="XXX", UploadCount=3, TotalUploadBytes=1048576.0))
-        self.assertEqual(board.answers.read_bytes(), answers_block("SAMPLE ONE", [
+        self.assertIn(board.answers.read_bytes(), answers_blocks("SAMPLE ONE", [
             (QUESTIONS[0], "Bo"), (sysop_questions[0], "The Quiet Board"),
-            (sysop_questions[1], "all night; every night")]))
+            (sysop_questions[1], "all night; every night")], run.clock.minutes()))
         self.assertFalse(board.caller_log.exists())
 
     def test_several_answers_on_one_line_and_a_repeated_phrase(self):
@@ -74,8 +75,8 @@ class LocalLogin(unittest.TestCase):
         run.type("y;n,x")
         run.answer("What is your boards name?", "")
         self.assertEqual(run.wait_exit(), 0)
-        self.assertEqual(board.answers.read_bytes(), answers_block("SAMPLE ONE", [
-            (QUESTIONS[0], "a b;c,d"), ("What is your boards name?", "")]))
+        self.assertIn(board.answers.read_bytes(), answers_blocks("SAMPLE ONE", [
+            (QUESTIONS[0], "a b;c,d"), ("What is your boards name?", "")], run.clock.minutes()))
         self.assertEqual(bf.read_user(board.users, 1)["SecurityLevel"], 95)
 
 

@@ -1,13 +1,14 @@
 """The pre-questions display file of a caller whose page length is 11: the More prompt
 after each page, answered N, NS or Enter; the questionnaire goes on after it."""
 
+import re
 import unittest
 
-from regdoor_harness import (DoorRun, START_TIME, answers_block, make_board, needs_door,
+from regdoor_harness import (DoorRun, START_TIME, answers_blocks, make_board, needs_door,
                              questions)
 
 QUESTION = "What is your REAL name?"
-PROMPT = "(60 left) More: (Enter) or (Y)es, (N)o, (NS)non-stop?"
+PROMPT = " left) More: (Enter) or (Y)es, (N)o, (NS)non-stop?"  # after the minutes left
 LINES = 30
 # The clear screen of the first line starts the count afresh, so a page is 11 lines.
 DISPLAY_FILE = b"\x1b[2J\r\n" + b"".join(b"Line %02d\r\n" % n for n in range(1, LINES + 1))
@@ -38,12 +39,13 @@ class MorePrompt(unittest.TestCase):
                            door_config={"PreQuestionsFile": "PRE"},
                            settings={"Questions": questions(QUESTION), "LogAnswers": "N"})
         (board.door_dir / "PRE").write_bytes(DISPLAY_FILE)
-        # A faster clock shortens the door's pauses; the minutes left stay at 60.
         # The capture file keeps what the door showed after the questions clear the screen.
-        run = DoorRun(self, board, env={"VELDEBUG": "on"}, rate=3).start()
+        run = DoorRun(self, board, env={"VELDEBUG": "on"}).start()
         for page, answer in enumerate(answers, 1):
             run.wait_for(line(11 * page))
             screen = run.wait_for(PROMPT)
+            left = "|".join(str(60 - m) for m in run.clock.minutes())
+            self.assertRegex(screen, rf"\(({left}){re.escape(PROMPT)}")
             self.assertNotIn(line(11 * page + 1), screen)
             run.type(answer)
         run.answer(QUESTION, "Ann")
@@ -54,7 +56,8 @@ class MorePrompt(unittest.TestCase):
         shown = [n for n in range(1, LINES + 1) if b"%s\r\n" % line(n).encode() in capture]
         self.assertEqual(shown, list(range(1, last + 1)))
         self.assertEqual(capture.count(b"More:"), len(answers))
-        self.assertEqual(board.answers.read_bytes(), answers_block("SAMPLE ONE", [(QUESTION, "Ann")]))
+        self.assertIn(board.answers.read_bytes(),
+                      answers_blocks("SAMPLE ONE", [(QUESTION, "Ann")], run.clock.minutes()))
 
 
 if __name__ == "__main__":

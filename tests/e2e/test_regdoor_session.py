@@ -3,7 +3,7 @@
 
 import unittest
 
-from regdoor_harness import (DoorRun, START_TIME, answers_block, bf, make_board,
+from regdoor_harness import (DoorRun, START_TIME, answers_blocks, bf, make_board,
                              needs_door, questions, upgraded)
 
 QUESTION = "What is your REAL name?"
@@ -36,9 +36,11 @@ class PcboardSession(unittest.TestCase):
         self.assertEqual(board.users.read_bytes(),
                          users_before[:400] + upgraded(users_before[400:]))
         # Handed back whole; the time accounting wrote the minutes left.
-        self.assertEqual(board.pcboard_sys.read_bytes(),
-                         bf.build_pcboard_sys(base=sys_before, MinutesLeft=60))
-        self.assertEqual(board.answers.read_bytes(), answers_block("ANN ABLE", [(QUESTION, "Ann")]))
+        minutes = run.clock.minutes()
+        self.assertIn(board.pcboard_sys.read_bytes(),
+                      [bf.build_pcboard_sys(base=sys_before, MinutesLeft=60 - m) for m in minutes])
+        self.assertIn(board.answers.read_bytes(),
+                      answers_blocks("ANN ABLE", [(QUESTION, "Ann")], minutes))
         self.assertFalse(board.caller_log.exists())
 
     def test_registered_caller_sees_the_not_eligible_file_and_keeps_the_record(self):

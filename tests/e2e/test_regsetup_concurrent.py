@@ -4,20 +4,19 @@ save waits its turn instead of failing, and the file is always one run's whole r
 with the bytes beyond it kept and no passing file left beside it."""
 
 import shutil
-import subprocess
 import tempfile
 import threading
-import time
 import unittest
 from pathlib import Path
 
-from regsetup_session import (BUILD_DIR, SETTINGS, TITLE_ROW_12, Regsetup, accept_levels_keys,
+from fault_harness import setup_env
+from host_process import HOLD_FILE, READ_DENY_WRITE, Holder
+from regsetup_session import (SETTINGS, TITLE_ROW_12, Regsetup, accept_levels_keys,
                               accept_questions_keys, at, board_fixture)
+from waiting import wait_until
 
 TAIL = bytes(range(256)) * 3   # bytes past the record, from some other program
 LOG_QUESTION = at(15, "Do you want to write answers to the callers log? Y/N")
-HOLD_FILE = BUILD_DIR / "hold_file"
-READ_DENY_WRITE = 0x20   # the door's open of TVNREGIS.DAT
 SAVE_TIMEOUT = 90        # five tries 3 s apart, then the title; generous for sanitizers
 
 
@@ -34,16 +33,10 @@ def files_in(directory):
     return sorted(p.name for p in directory.iterdir())
 
 
-def session(test, directory):
-    s = Regsetup(directory=directory, start=False)
+def session(test, directory, **options):
+    s = Regsetup(directory=directory, start=False, **options)
     test.addCleanup(s.close)
     return s
-
-
-def let_go(holder):
-    if holder.returncode is None:
-        holder.kill()
-        holder.communicate()
 
 
 def at_once(*actions):
@@ -119,34 +112,37 @@ class ConcurrentRuns(unittest.TestCase):
 
 @unittest.skipUnless(HOLD_FILE.exists(), f"{HOLD_FILE} is not built")
 class SaveWhileADoorReads(unittest.TestCase):
-    def hold(self, directory):
-        """TVNREGIS.DAT opened by another program as the door opens it, until let go."""
-        holder = subprocess.Popen([str(HOLD_FILE), SETTINGS, hex(READ_DENY_WRITE)],
-                                  cwd=directory, stdout=subprocess.PIPE, text=True)
-        self.addCleanup(let_go, holder)
-        self.assertEqual(holder.stdout.readline().strip(), "held")
-        return holder
-
-    def run_to_the_save(self, directory, before):
-        """A run on before, answering its last question while a door holds the file."""
+    def run_to_the_save(self, directory, before, **options):
+        """A run on before (options as Regsetup's), answering its last question while a
+        door holds the file (TVNREGIS.DAT opened as the door opens it, until let go)."""
         (directory / SETTINGS).write_bytes(before)
-        s = session(self, directory)
+        s = session(self, directory, **options)
         s.start()
         s.wait_row(18, at(26, "Current Level is set at 15"), timeout=30)
         s.type(accept_all_keys(log_answers=""))
         s.wait_row(7, LOG_QUESTION)
-        holder = self.hold(directory)
+        holder = Holder(self, directory / SETTINGS, READ_DENY_WRITE)
         s.type("n")
         return s, holder
 
     def test_the_save_waits_until_the_door_lets_go(self):
-        directory = door_directory(self)
+        directory = door_directory(self).resolve()  # as the fault shim logs the paths
         before = board_fixture.build_reg_settings(tail=TAIL)
-        s, holder = self.run_to_the_save(directory, before)
-        time.sleep(4)   # past the first tries
+        calls = directory.parent / "calls.log"
+        # Every open and close of the file is logged; a slower clock leaves seconds for
+        # letting go while tries are left.
+        s, holder = self.run_to_the_save(
+            directory, before, rate=4, env=setup_env(directory, calls, 0, "kill", "all"))
+        start = len(calls.read_text().splitlines())
+
+        def refused_tries():
+            return sum(1 for line in calls.read_text().splitlines()[start:]
+                       if line.split()[1:] == ["close", str(directory / SETTINGS)])
+        wait_until(lambda: refused_tries() >= 2, "two tries refused", SAVE_TIMEOUT,
+                   state=lambda: calls.read_text())
         self.assertFalse(s.rc_file.exists(), "\n".join(s.screen()))
         self.assertEqual((directory / SETTINGS).read_bytes(), before)
-        let_go(holder)
+        holder.let_go()
         code = s.wait_exit(timeout=SAVE_TIMEOUT)
         self.assertEqual(code, 0, "\n".join(s.screen()))
         self.assertEqual((directory / SETTINGS).read_bytes(),

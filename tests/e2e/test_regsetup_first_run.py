@@ -5,6 +5,7 @@ import os
 import signal
 import unittest
 
+from regdoor_harness import REAL
 from regsetup_session import Regsetup, TITLE_ROW_12, at, board_fixture
 
 HEADER_AND_TITLE = {
@@ -17,9 +18,11 @@ HEADER_AND_TITLE = {
 
 class FirstRun(unittest.TestCase):
     def test_defaults_written_before_the_title_ends_and_kept_after_ctrl_c(self):
-        with Regsetup() as s:
+        # The title's four seconds in real time: the file is read while it is still up.
+        with Regsetup(rate=REAL) as s:
             screen = s.wait_row(12, TITLE_ROW_12)
-            data = s.settings()  # the title is still up
+            data = s.settings()
+            self.assertEqual(s.row(12), TITLE_ROW_12, "the title is still up")
             self.assertEqual(len(data), board_fixture.SETTINGS_SIZE)
             self.assertEqual(data[86:114], bytes(28))
             values = board_fixture.read_reg_settings(data)

@@ -1,16 +1,22 @@
 """The question editor: accept, modify (126 characters at most, the last typed text wins),
-blank all to the end of a group, and the sysop phrase that cannot be blanked."""
+blank all to the end of a group, and the sysop phrase that cannot be blanked. What the
+sysop types on a UTF-8 terminal is stored in the PC character set: "Café ½ █" as
+43 61 66 82 20 AB 20 DB, a character with no PC form refused, the 126-character limit
+counted in characters."""
 
 import unittest
 
 from regsetup_session import Regsetup, accept_levels_keys, at, board_fixture
 
 CHOICES = at(17, "[A]ccept, [B]lank all questions to end, [M]odify current")
+TYPED = "Caf\u00e9 \u00bd \u2588"
+STORED = bytes.fromhex("43 61 66 82 20 AB 20 DB")
 
 
-class Questions(unittest.TestCase):
+class Modifying(unittest.TestCase):
     def modify(self, s, old_text, first, second=None):
-        """Modify: the first text typed; when a second is given, "n" and then the second."""
+        """Modify: the first text typed; when a second is given, "n" and then the second.
+        The new text as the editor shows it before it is confirmed."""
         s.wait_row(12, "Replace:")
         self.assertEqual(s.screen()[12:16], [old_text, "", "With:", ""])
         self.assertEqual(s.cursor(), (1, 16))
@@ -22,8 +28,12 @@ class Questions(unittest.TestCase):
             s.wait_for(lambda screen: screen[17] == "" and screen[12] == old_text, "Replace again")
             s.line(second)
             s.wait_row(18, at(5, "Correct now Y/n"))
+        shown = s.row(16)
         s.type("y")
+        return shown
 
+
+class Questions(Modifying):
     def test_modify_blank_all_at_ten_and_the_phrase_after_blanked_sysop_questions(self):
         before = bytes(board_fixture.build_reg_settings(patches={114 + 2 * 256 + 40: b"old"}))
         long_text = "".join(chr(ord("a") + i % 26) for i in range(200))
@@ -76,6 +86,34 @@ class Questions(unittest.TestCase):
             expected[offset:offset + 1 + len(data)] = bytes([len(data)]) + data
         expected[85] = ord("Y")
         self.assertEqual(after, bytes(expected))
+
+
+class TypedCharacters(Modifying):
+    def modify_question_zero(self, text):
+        """Question 0 modified to text, the rest accepted: the text as shown, and as
+        stored."""
+        before = bytes(board_fixture.build_reg_settings())
+        with Regsetup(before) as s:
+            s.type(accept_levels_keys() + "yy")
+            s.wait_row(6, at(24, "Editing USER Question number 0"))
+            s.type("M")
+            shown = self.modify(s, "What is your REAL name?", text)
+            s.type("a" * 75)
+            s.wait_row(7, at(15, "Do you want to write answers to the callers log? Y/N"))
+            s.type("n")
+            self.assertEqual(s.wait_exit(), 0)
+            after = s.settings()
+        length = after[114]
+        return shown, after[115:115 + length]
+
+    def test_a_typed_text_is_stored_one_pc_character_each(self):
+        shown, stored = self.modify_question_zero(TYPED + "\u20ac!")  # the euro has no PC form
+        self.assertEqual(stored, STORED + b"!")
+        self.assertEqual(shown, TYPED + "!")
+
+    def test_the_limit_counts_characters(self):
+        shown, stored = self.modify_question_zero("\u00e9" * 130)
+        self.assertEqual(stored, b"\x82" * 126)
 
 
 if __name__ == "__main__":

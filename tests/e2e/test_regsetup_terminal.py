@@ -6,13 +6,9 @@ import signal
 import time
 import unittest
 
+from host_process import cpu_seconds
 from regsetup_session import Regsetup, at
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+from waiting import wait_until
 
 
 class HostTerminal(unittest.TestCase):
@@ -21,12 +17,13 @@ class HostTerminal(unittest.TestCase):
             s.wait_row(20, at(20, "Do you wish to change this setting y/N"))
             pid = s.pid()
             used = cpu_seconds(pid)
-            time.sleep(1.0)
+            time.sleep(1.0)  # the CPU used over a second of waiting
             self.assertLess(cpu_seconds(pid) - used, 0.1)
 
             # Shrinking cuts the rows; only a redraw brings them back whole.
+            drawn = s.drawn()
             s.resize(60, 20)
-            time.sleep(0.3)
+            wait_until(lambda: s.drawn() > drawn, "the redraw at 60 x 20", state=s.screen)
             s.resize(80, 25)
             s.wait_row(20, at(20, "Do you wish to change this setting y/N"))
             self.assertEqual(s.row(12), at(14, "What is your lowest fully registered security level?"))

@@ -3,16 +3,15 @@
 
 import unittest
 
-from regdoor_harness import (answers_block, event_line, logged_off, logoff_log, needs_door,
+from regdoor_harness import (answers_blocks, event_line, logged_off, logoff_log, needs_door,
                              questions)
-from remote_harness import BIOS_DRIVER, OWN_DRIVER, REMOTE_READY, RemoteRun, remote_board
+from remote_harness import BIOS_DRIVER, OWN_DRIVER, RemoteRun, needs_remote, remote_board
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
-LOGOFF_MINUTES = (0, 1)  # the log-off may fall into the minute after the logon
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class CarrierLost(unittest.TestCase):
     def hang_up_at_the_second_question(self, driver, run_mode):
         board = remote_board(self, driver=driver,
@@ -26,18 +25,18 @@ class CarrierLost(unittest.TestCase):
         run.caller.hang_up()
         self.assertEqual(run.wait_exit(), 0)
         # Not upgraded, the cut-off answer empty, nobody on line for the board.
-        self.assertEqual(board.answers.read_bytes(), answers_block(
-            "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], "")]))
+        minutes = run.clock.minutes()
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", [(QUESTIONS[0], "Ann Able"), (QUESTIONS[1], "")], minutes))
         self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
-        return board, users_before
+        return board, users_before, minutes
 
     def test_run_mode_dash_says_carrier_lost_and_logs_the_caller_off(self):
         for driver in (OWN_DRIVER, BIOS_DRIVER):
             with self.subTest(driver=driver):
-                board, users_before = self.hang_up_at_the_second_question(driver, "-")
+                board, users_before, minutes = self.hang_up_at_the_second_question(driver, "-")
                 outcomes = [(logged_off(users_before, m),
-                             event_line("Carrier Lost ...") + logoff_log(m))
-                            for m in LOGOFF_MINUTES]
+                             event_line("Carrier Lost ...") + logoff_log(m)) for m in minutes]
                 self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()),
                               outcomes)
 
@@ -55,11 +54,11 @@ class CarrierLost(unittest.TestCase):
                 self.assertEqual(run.wait_exit(), 0)
                 self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
                 self.assertIn(board.users.read_bytes(),
-                              [logged_off(users_before, m) for m in LOGOFF_MINUTES])
+                              [logged_off(users_before, m) for m in run.clock.minutes()])
 
     def test_run_mode_r_ends_the_call_without_a_message(self):
-        board, users_before = self.hang_up_at_the_second_question(OWN_DRIVER, "R")
-        outcomes = [(logged_off(users_before, m), logoff_log(m)) for m in LOGOFF_MINUTES]
+        board, users_before, minutes = self.hang_up_at_the_second_question(OWN_DRIVER, "R")
+        outcomes = [(logged_off(users_before, m), logoff_log(m)) for m in minutes]
         self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()), outcomes)
 
 

@@ -8,15 +8,15 @@ connection."""
 import socket
 import time
 import unittest
+from pathlib import Path
 
 from headless_harness import HeadlessRun
-from regdoor_harness import (REGDOOR, START_DATE, START_TIME, answers_block, event_line,
+from regdoor_harness import (REGDOOR, WAIT_OUT, answers_blocks, error_file, event_line,
                              logged_off, logoff_log, needs_door, questions, upgraded)
-from remote_harness import REMOTE_READY, Caller, remote_board
+from remote_harness import Caller, needs_remote, remote_board
+from waiting import wait_until
 
 QUESTION = "What is your REAL name?"
-LOGOFF_MINUTES = (0, 1)  # the log-off may fall into the minute after the logon
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 
 
 def registration_board(test, **options):
@@ -25,8 +25,9 @@ def registration_board(test, **options):
                         **options)
 
 
-def logged_off_outcomes(users_before, minutes=LOGOFF_MINUTES):
-    """USERS and the caller log of a call logged off as a lost carrier."""
+def logged_off_outcomes(users_before, minutes):
+    """USERS and the caller log of a call logged off as a lost carrier at one of the
+    minutes."""
     return [(logged_off(users_before, m), event_line("Carrier Lost ...") + logoff_log(m))
             for m in minutes]
 
@@ -37,6 +38,19 @@ def listening_socket(test):
     listener.bind(("127.0.0.1", 0))
     listener.listen(4)
     return listener
+
+
+def watched_by(pid, fd):
+    """Whether the process waits on its descriptor fd: it is in one of its epoll sets."""
+    for info in Path(f"/proc/{pid}/fdinfo").iterdir():
+        try:
+            watched = [line.split()[1] for line in info.read_text().splitlines()
+                       if line.startswith("tfd:")]
+        except OSError:
+            continue
+        if str(fd) in watched:
+            return True
+    return False
 
 
 @needs_door
@@ -53,12 +67,12 @@ class LineWiring(unittest.TestCase):
                 self.assertEqual(run.wait_exit(), 0)
                 note = f"PC_COM1={value}: {why}; the port has nothing plugged in"
                 self.assertEqual(run.stderr(), f"regdoor: {note}\n")
-                header = f"{START_DATE} {START_TIME} Veltra 3.1 of 10-08-89"
-                self.assertEqual((board.door_dir / "$door.err").read_bytes(),
-                                 f"{header}\r\n {note}\r\n".encode())
+                minutes = run.clock.minutes()
+                self.assertIn((board.door_dir / "$door.err").read_bytes(),
+                              [error_file(note, minute=m) for m in minutes])
                 self.assertFalse(board.answers.exists(), "nobody answered anything")
                 self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()),
-                              logged_off_outcomes(users_before))
+                              logged_off_outcomes(users_before, minutes))
                 self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
 
     def test_a_listening_socket_is_served_its_first_caller(self):
@@ -67,15 +81,16 @@ class LineWiring(unittest.TestCase):
                 board = registration_board(self)
                 users_before, sys_before = board.users.read_bytes(), board.pcboard_sys.read_bytes()
                 listener = listening_socket(self)
+                fd = listener.fileno()
                 run = HeadlessRun(self, REGDOOR, board.args, board.door_dir,
-                                  env={**board.env, "PC_COM1": f"{wiring}:{listener.fileno()}"},
-                                  pass_fds=(listener.fileno(),))
+                                  env={**board.env, "PC_COM1": f"{wiring}:{fd}"}, pass_fds=(fd,))
                 address = listener.getsockname()
                 listener.close()  # the door holds the only one
-                time.sleep(1.0)  # the door is waiting by now
-                before = run.cpu_ticks()
-                time.sleep(1.0)
-                self.assertLessEqual(run.cpu_ticks() - before, 5, "waiting uses no CPU")
+                wait_until(lambda: watched_by(run.process.pid, fd), "the door to wait for a caller",
+                           state=run.stderr)
+                before = run.cpu_seconds()
+                time.sleep(1.0)  # the CPU used over a second of waiting
+                self.assertLessEqual(run.cpu_seconds() - before, 0.05, "waiting uses no CPU")
 
                 caller = Caller(socket.create_connection(address), telnet=wiring == "telnet")
                 self.addCleanup(caller.hang_up)
@@ -86,8 +101,8 @@ class LineWiring(unittest.TestCase):
                 self.assertEqual(run.wait_exit(), 0, run.stderr())
                 self.assertIn(b"Your answers have been recorded for the SYSOP,",
                               caller.read_to_end())
-                self.assertEqual(board.answers.read_bytes(),
-                                 answers_block("SAMPLE ONE", [(QUESTION, "Ann Able")]))
+                self.assertIn(board.answers.read_bytes(), answers_blocks(
+                    "SAMPLE ONE", [(QUESTION, "Ann Able")], run.clock.minutes()))
                 self.assertEqual(board.users.read_bytes(), upgraded(users_before))
                 self.assertEqual(board.pcboard_sys.read_bytes(), sys_before)
                 self.assertEqual(run.stderr(), "")
@@ -96,15 +111,14 @@ class LineWiring(unittest.TestCase):
         board = registration_board(self, pcboard_sys={"TimeLimit": 1})
         users_before, sys_before = board.users.read_bytes(), board.pcboard_sys.read_bytes()
         listener = listening_socket(self)
-        # The clock runs thirty times as fast: the minute's wait takes two seconds.
-        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, rate=30,
+        run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, rate=WAIT_OUT,
                           env={**board.env, "PC_COM1": f"fd:{listener.fileno()}"},
                           pass_fds=(listener.fileno(),))
         self.assertEqual(run.wait_exit(timeout=30), 0, run.stderr())
         self.assertFalse(board.answers.exists())
         self.assertFalse((board.door_dir / "$door.err").exists())
         self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()),
-                      logged_off_outcomes(users_before, minutes=(1, 2)))
+                      logged_off_outcomes(users_before, run.clock.minutes(least=1)))
         self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
 
 

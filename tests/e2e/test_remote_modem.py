@@ -4,11 +4,11 @@ scripted Hayes modem echoes the command and answers OK."""
 
 import os
 import select
-import time
 import unittest
 
 from regdoor_harness import DoorRun, needs_door, questions
-from remote_harness import OWN_DRIVER, REMOTE_READY, remote_board
+from remote_harness import OWN_DRIVER, needs_remote, remote_board
+from waiting import wait_until
 
 COMMAND = b"ATH1\r"
 
@@ -36,7 +36,7 @@ class HayesModem:
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class ModemOffHook(unittest.TestCase):
     def test_the_modem_goes_off_hook_after_a_keyboard_time_out(self):
         master, slave = os.openpty()
@@ -48,12 +48,15 @@ class ModemOffHook(unittest.TestCase):
                              settings={"Questions": questions("What is your REAL name?"),
                                        "LogAnswers": "N"})
         sys_before = board.pcboard_sys.read_bytes()
+        # A slower clock: the door listens for the modem's answer for one second of its
+        # clock, a quarter of a real one here.
         run = DoorRun(self, board, env={"PC_COM1": f"tty:{os.ttyname(slave)}"}, rate=4).start()
         modem = HayesModem(master)
-        deadline = time.monotonic() + 90
-        while "Going Off-Hook ...OK" not in run.terminal_output():
-            self.assertLess(time.monotonic(), deadline, run.screen())
+
+        def off_hook():
             modem.serve(0.02)
+            return "Going Off-Hook ...OK" in run.terminal_output()
+        wait_until(off_hook, "the modem off-hook", timeout=90, state=run.screen, every=0)
         self.assertEqual(run.wait_exit(), 0)
         self.assertIn(b"Keyboard Time Expired!", modem.heard)
         # The modem heard a bare CR, then the command once: it answered OK at the first try.

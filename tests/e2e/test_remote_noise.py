@@ -5,7 +5,7 @@ import random
 import unittest
 
 from regdoor_harness import STARS, needs_door, questions, upgraded
-from remote_harness import OWN_DRIVER, BIOS_DRIVER, REMOTE_READY, RemoteRun, remote_board
+from remote_harness import BIOS_DRIVER, OWN_DRIVER, RemoteRun, needs_remote, remote_board
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?", "Your age?")
 # Bare IACs (before a byte that is no command), doubled and tripled 255s, commands, an option
@@ -25,7 +25,7 @@ def noise(rng):
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class NoisyCaller(unittest.TestCase):
     def test_noise_at_every_prompt(self):
         for driver in (OWN_DRIVER, BIOS_DRIVER):

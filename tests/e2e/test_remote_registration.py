@@ -3,17 +3,16 @@ telnet: through the host simulator, and with Debian's telnet client under tmux."
 
 import re
 import subprocess
-import time
 import unittest
 import uuid
 
-from regdoor_harness import answers_block, bf, needs_door, questions, upgraded
-from remote_harness import (BIOS_DRIVER, OWN_DRIVER, REMOTE_READY, HostSimCall, RemoteRun,
+from regdoor_harness import answers_blocks, bf, needs_door, questions, upgraded
+from remote_harness import (BIOS_DRIVER, OWN_DRIVER, HostSimCall, RemoteRun, needs_remote,
                             remote_board, telnet_client_ready)
+from waiting import wait_until
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 ANSWERS = ("Ann Able", "Springfield")
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 
 
 def registration_board(test, **options):
@@ -26,10 +25,10 @@ def registration_board(test, **options):
 COLOUR = re.compile(rb"\x1b\[[0-9;]*m")
 
 
-def check_registered(test, board, users_before, sys_back):
+def check_registered(test, board, users_before, sys_back, clock):
     test.assertEqual(board.users.read_bytes(), upgraded(users_before[:400]) + users_before[400:])
-    test.assertEqual(board.answers.read_bytes(),
-                     answers_block("SAMPLE ONE", list(zip(QUESTIONS, ANSWERS))))
+    test.assertIn(board.answers.read_bytes(), answers_blocks(
+        "SAMPLE ONE", list(zip(QUESTIONS, ANSWERS)), clock.minutes()))
     test.assertEqual(board.pcboard_sys.read_bytes(), sys_back)
 
 
@@ -54,7 +53,7 @@ class RemoteRegistration(unittest.TestCase):
                 got = run.caller.read_to_end()
                 self.assertIn(b"Your answers have been recorded for the SYSOP,", got)
                 self.assertRegex(got, COLOUR)  # an ANSI caller gets colours
-                check_registered(self, board, users_before, sys_before)
+                check_registered(self, board, users_before, sys_before, run.clock)
 
     def test_over_telnet_through_the_host_simulator(self):
         board = registration_board(self)
@@ -74,7 +73,7 @@ class RemoteRegistration(unittest.TestCase):
         self.assertIn("regdoor exit code 0", report)
         sys_written = board.pcboard_sys.read_bytes()
         self.assertEqual(bf.read_pcboard_sys(sys_written)["UserRecordNumber"], 1)
-        check_registered(self, board, users_before, sys_written)
+        check_registered(self, board, users_before, sys_written, sim.clock)
 
 
 @needs_door
@@ -95,14 +94,12 @@ class DebianTelnetClient(unittest.TestCase):
         tmux("new-session", "-d", "-x", "80", "-y", "25",
              f"telnet 127.0.0.1 {sim.port}; sleep 600")
 
+        def screen():
+            return tmux("capture-pane", "-p").stdout
+
         def wait_for(text, timeout=30):
-            deadline = time.monotonic() + timeout
-            while time.monotonic() < deadline:
-                screen = tmux("capture-pane", "-p").stdout
-                if text in screen:
-                    return screen
-                time.sleep(0.1)
-            self.fail(f"{text!r} never appeared:\n{tmux('capture-pane', '-p').stdout}")
+            return wait_until(lambda: text in screen() and screen(), f"{text!r} on the screen",
+                              timeout, state=screen)
 
         for question, answer in zip(QUESTIONS, ANSWERS):
             wait_for(question)
@@ -114,7 +111,7 @@ class DebianTelnetClient(unittest.TestCase):
         report, code = sim.outcome()
         self.assertEqual(code, 0, report)
         self.assertIn("Connection closed by foreign host", wait_for("Connection closed"))
-        check_registered(self, board, users_before, board.pcboard_sys.read_bytes())
+        check_registered(self, board, users_before, board.pcboard_sys.read_bytes(), sim.clock)
 
 
 if __name__ == "__main__":

@@ -3,11 +3,11 @@ compression sub-negotiation with no negotiation before it, and offers and reques
 options the door never offered. The caller's typing arrives whole, every such option is
 refused, and the registration goes on as usual."""
 
-import time
 import unittest
 
-from regdoor_harness import answers_block, needs_door, questions
-from remote_harness import IAC, REMOTE_READY, SB, SE, RemoteRun, read_answers, remote_board
+from regdoor_harness import answers_blocks, needs_door, questions
+from remote_harness import IAC, SB, SE, RemoteRun, needs_remote, read_answers, remote_board
+from waiting import wait_until
 
 WILL, WONT, DO, DONT = 251, 252, 253, 254
 COMPRESS2 = 86
@@ -29,12 +29,13 @@ def about(caller, option):
 
 
 @needs_door
-@unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+@needs_remote
 class TelnetOptions(unittest.TestCase):
     def check_registered(self, run, board):
         run.caller.answer("(Enter)=no?", "")
         self.assertEqual(run.wait_exit(), 0)
-        self.assertEqual(read_answers(board), answers_block("SAMPLE ONE", zip(QUESTIONS, ANSWERS)))
+        self.assertIn(read_answers(board), answers_blocks(
+            "SAMPLE ONE", list(zip(QUESTIONS, ANSWERS)), run.clock.minutes()))
 
     def test_a_compression_start_loses_none_of_the_typing(self):
         board = options_board(self)
@@ -44,7 +45,7 @@ class TelnetOptions(unittest.TestCase):
         caller.send(START_COMPRESSION + ANSWERS[0].encode() + b"\r")  # in the same read
         caller.wait_for(QUESTIONS[1])  # asked only once the first answer has come whole
         caller.send(START_COMPRESSION)
-        caller.quiet_for(0.3)  # lets the door read it alone, before the answer
+        caller.wait_read()  # the door reads it alone, before the answer
         caller.type_line(ANSWERS[1])
         self.check_registered(run, board)
 
@@ -56,11 +57,12 @@ class TelnetOptions(unittest.TestCase):
                              for option in NEVER_OFFERED))
         refusals = {option: [bytes([IAC, DONT, option]), bytes([IAC, WONT, option])]
                     for option in NEVER_OFFERED}
-        deadline = time.monotonic() + 30
-        while any(about(caller, o) != refused for o, refused in refusals.items()):
-            left = deadline - time.monotonic()
-            if left <= 0 or not caller.read_some(left):
-                break
+
+        def all_refused():
+            caller.read_some(0.05)
+            return all(about(caller, o) == refused for o, refused in refusals.items())
+        wait_until(all_refused, "every option refused", state=lambda: caller.commands,
+                   give_up=caller.line_closed, every=0)
         for question, answer in zip(QUESTIONS, ANSWERS):
             caller.answer(question, answer)
         self.check_registered(run, board)

@@ -5,8 +5,8 @@ byte as it stands."""
 
 import unittest
 
-from regdoor_harness import answers_block, needs_door, questions
-from remote_harness import BIOS_DRIVER, OWN_DRIVER, REMOTE_READY, RemoteRun, remote_board
+from regdoor_harness import answers_blocks, needs_door, questions
+from remote_harness import BIOS_DRIVER, OWN_DRIVER, RemoteRun, needs_remote, remote_board
 
 QUESTION = "What is your REAL name?"
 # Every byte value on one line, but for those a display file gives a meaning of its own:
@@ -17,8 +17,6 @@ AS_UTF8 = b"".join(bytes([b]) if b < 0x80 else bytes([b]).decode("cp437").encode
                    for b in LINE)
 TYPED = "Ann \u00bd\u20ac\u2588".encode() + b"\xff\r"  # the euro has no PC form, FF is no UTF-8
 STORED = "Ann \u00bd\u2588"
-
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
 
 
 @needs_door
@@ -39,18 +37,18 @@ class Utf8Caller(unittest.TestCase):
         else:
             run.caller.hang_up()
         self.assertEqual(run.wait_exit(), 0)
-        return board, run.caller.received
+        return board, run.caller.received, run.clock
 
     def test_a_utf8_caller_reads_glyphs_and_his_answer_is_stored_in_pc_characters(self):
         for wiring, driver in (("fd", OWN_DRIVER), ("fd", BIOS_DRIVER), ("telnet", OWN_DRIVER)):
             with self.subTest(wiring=wiring, driver=driver):
-                board, received = self.call(wiring, driver, ",utf8")
+                board, received, clock = self.call(wiring, driver, ",utf8")
                 self.assertIn(AS_UTF8, received)
-                self.assertEqual(board.answers.read_bytes(),
-                                 answers_block("SAMPLE ONE", [(QUESTION, STORED)]))
+                self.assertIn(board.answers.read_bytes(),
+                              answers_blocks("SAMPLE ONE", [(QUESTION, STORED)], clock.minutes()))
 
     def test_without_the_suffix_every_byte_goes_out_as_it_stands(self):
-        board, received = self.call("fd", OWN_DRIVER, "")
+        _, received, _ = self.call("fd", OWN_DRIVER, "")
         self.assertIn(LINE, received)
 
 

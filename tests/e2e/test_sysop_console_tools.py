@@ -1,11 +1,10 @@
 """The sysop's tools at the console: the DOS shell, answers fed from a file, the node
 listing, a chat, and a chat request from another node."""
 
-import time
 import unittest
 
-from regdoor_harness import needs_door
-from sysop_console import (QUESTION, board_for, event_line, finish, press, start, wait_status)
+from regdoor_harness import needs_door, timed_events
+from sysop_console import board_for, finish, start, wait_status
 
 
 def node(status, label, name="", city=""):
@@ -18,32 +17,30 @@ class SysopTools(unittest.TestCase):
     def test_f5_runs_the_shell_on_the_terminal_and_comes_back(self):
         board = board_for(self)
         run = start(self, board, env={"COMSPEC": "/bin/sh"})
-        press(run, "F5")
+        run.keys("F5")
         run.wait_for("Type EXIT to return to TVN Register Door")
         run.type("echo shell-ran > shell.out; exit")
-        run.wait_for("Sysop back from DOS at 12:00")
+        run.wait_for("Sysop back from DOS at ")
         wait_status(run, "(Home)=Help")
         self.assertEqual((board.door_dir / "shell.out").read_text(), "shell-ran\n")
         finish(self, run)
-        self.assertEqual(board.caller_log.read_bytes(),
-                         event_line("Sysop exited to DOS at 12:00") +
-                         event_line("Sysop back from DOS at 12:00"))
+        self.assertIn(board.caller_log.read_bytes(), timed_events(
+            "Sysop exited to DOS", "Sysop back from DOS", run.clock.minutes()))
 
     def test_f5_without_comspec_returns_at_once(self):
         board = board_for(self)
         run = start(self, board, env={"COMSPEC": "/no/such/shell"})
-        press(run, "F5")
-        run.wait_for("Sysop back from DOS at 12:00")
+        run.keys("F5")
+        run.wait_for("Sysop back from DOS at ")
         finish(self, run)
-        self.assertEqual(board.caller_log.read_bytes(),
-                         event_line("Sysop exited to DOS at 12:00") +
-                         event_line("Sysop back from DOS at 12:00"))
+        self.assertIn(board.caller_log.read_bytes(), timed_events(
+            "Sysop exited to DOS", "Sysop back from DOS", run.clock.minutes()))
 
     def test_alt_i_feeds_the_answers_from_a_file(self):
         board = board_for(self)
         (board.door_dir / "KEYS.TXT").write_bytes(b"From A File\rn\r")
         run = start(self, board)
-        press(run, "M-i")
+        run.keys("M-i")
         run.wait_for("Input from what file: (Enter)=none?")
         run.type("keys.txt")
         self.assertEqual(run.wait_exit(), 0)
@@ -55,7 +52,7 @@ class SysopTools(unittest.TestCase):
             node("A", "1 ", "ANN ABLE", "SPRINGFIELD") + node("U", "  ", "HIDDEN") +
             node("W", "3 ", "BO BLUE") + b"partial")
         run = start(self, board)
-        press(run, "M-m")
+        run.keys("M-m")
         screen = run.wait_for("Chatting with Node")
         self.assertIn(" 1     Available for Chat      ANN ABLE - SPRINGFIELD", screen)
         self.assertIn(" 3     Chatting with Node      BO BLUE", screen)
@@ -67,18 +64,17 @@ class SysopTools(unittest.TestCase):
         board = board_for(self)
         (board.door_dir / "VELCHAT").write_bytes(b"The sysop wants a word.\r\n")
         run = start(self, board)
-        press(run, "F10")
+        run.keys("F10")
         run.wait_for("The sysop wants a word.")
         wait_status(run, "7 (Home)=Help")
         run.type("hello there", enter=False)
         run.wait_for("hello there")
-        press(run, "Escape")
-        run.wait_for("Sysop CHAT ended at 12:00")
+        run.keys("Escape")
+        run.wait_for("Sysop CHAT ended at ")
         finish(self, run)
         self.assertIn("Press (ESC) to exit chat mode.", run.terminal_output())
-        self.assertEqual(board.caller_log.read_bytes(),
-                         event_line("Sysop CHAT active at 12:00") +
-                         event_line("Sysop CHAT ended at 12:00"))
+        self.assertIn(board.caller_log.read_bytes(), timed_events(
+            "Sysop CHAT active", "Sysop CHAT ended", run.clock.minutes()))
 
     def test_a_chat_request_from_another_node_is_announced_once(self):
         board = board_for(self, pcboard_dat={"MultiNode": True, "NodeNumberText": "2",
@@ -89,7 +85,7 @@ class SysopTools(unittest.TestCase):
         run = start(self, board)
         run.wait_for("Press F10 to answer.")
         run.type("Ann")
-        time.sleep(1.5)  # past the poll interval before the next prompt
+        run.clock.wait(1.5)  # past the poll interval before the next prompt
         run.answer("(Enter)=no?", "n")
         self.assertEqual(run.wait_exit(), 0)
         output = run.terminal_output()

@@ -3,11 +3,8 @@ letters, time given and taken, a sysop macro, printer echo, capture and the log-
 
 import unittest
 
-import time
-
-from regdoor_harness import DoorRun, needs_door
-from sysop_console import (bf, board_for, event_line, finish, press, start,
-                           wait_status)
+from regdoor_harness import DoorRun, clock_after, needs_door
+from sysop_console import bf, board_for, event_line, finish, start, wait_status
 
 
 @needs_door
@@ -16,59 +13,59 @@ class SysopKeys(unittest.TestCase):
         board = board_for(self, pcboard_sys={"Graphics": "Y"})
         sys_before = board.pcboard_sys.read_bytes()
         run = start(self, board)
-        press(run, "F3")
+        run.keys("F3")
         wait_status(run, "(P)")
-        press(run, "F4", "F7")
+        run.keys("F4", "F7")
         wait_status(run, "(PBA)")
-        press(run, "F4")
+        run.keys("F4")
         wait_status(run, "(PA)")
-        press(run, "M-n")
-        self.assertIn("TVN Register Door 12:00N12:00", wait_status(run, "12:00N")[0])
-        press(run, "M-x")
+        # The logon time, the sysop-next letter and the time of day.
+        run.keys("M-n")
+        top = wait_status(run, "12:00N")[0]
+        now = "|".join(clock_after(m) for m in run.clock.minutes())
+        self.assertRegex(top, f"TVN Register Door 12:00N({now})")
+        run.keys("M-x")
         wait_status(run, "12:00X")
-        press(run, "Home")
+        run.keys("Home")
         self.assertEqual(wait_status(run, "F3=Print")[1].rstrip(),
                          "  F3=Print   F4=Page   F5=Shell   F7=Alarm   F8=Logoff   "
                          "F9=Display  F10=Chat")
-        press(run, "PPage")
+        run.keys("PPage")
         wait_status(run, " Areas:")
-        press(run, "NPage")
+        run.keys("NPage")
         wait_status(run, "P/W: ************")
-        press(run, "F1")  # no action: the normal layout again
+        run.keys("F1")  # no action: the normal layout again
         wait_status(run, "(Home)=Help")
         # Alt-P: printing on, and the caller loses ANSI for good, even once it is off.
-        press(run, "M-p")
+        run.keys("M-p")
         wait_status(run, "(PA)P")
-        press(run, "M-p")
+        run.keys("M-p")
         wait_status(run, "(PA) ")
-        press(run, "Up", "Up", "Down")
+        run.keys("Up", "Up", "Down")
         finish(self, run)
-        self.assertEqual(board.pcboard_sys.read_bytes(), bf.build_pcboard_sys(
+        self.assertIn(board.pcboard_sys.read_bytes(), [bf.build_pcboard_sys(
             base=sys_before, Printer=True, CallerAlarm=True, SysopNext="X", Graphics="N",
-            CreditMinutes=5, MinutesLeft=65))
+            CreditMinutes=5, MinutesLeft=65 - m) for m in run.clock.minutes()])
 
     def test_ctrl_c_at_the_console_does_not_stop_the_door(self):
         board = board_for(self)
         run = start(self, board)
-        press(run, "C-c")
+        run.keys("C-c")
         finish(self, run)
         self.assertIn(b"A: Ann\r\n", board.answers.read_bytes())
 
     def test_display_off_blanks_the_local_screen(self):
         run = start(self, board_for(self))
-        press(run, "F9")
-        deadline = time.monotonic() + 10
-        while run.screen().strip() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertEqual(run.screen().strip(), "")
-        press(run, "F9")
+        run.keys("F9")
+        run.wait_until_shown(lambda screen: screen.strip() == "", "a blank screen", timeout=10)
+        run.keys("F9")
         wait_status(run, "(Home)=Help")
         finish(self, run)
 
     def test_shift_f3_types_the_third_sysop_macro(self):
         board = board_for(self, pcboard_dat={"SysopMacros": ["one", "two", "Macro Answer"]})
         run = start(self, board)
-        press(run, "S-F3")
+        run.keys("S-F3")
         run.answer("(Enter)=no?", "n")
         self.assertEqual(run.wait_exit(), 0)
         self.assertIn(b"A: Macro Answer\r\n", board.answers.read_bytes())
@@ -76,11 +73,11 @@ class SysopKeys(unittest.TestCase):
     def test_alt_f_captures_what_the_caller_sees(self):
         board = board_for(self)
         run = start(self, board)
-        press(run, "M-f")
+        run.keys("M-f")
         wait_status(run, "()F")
         run.type("Ann")
         run.wait_for("(Enter)=no?")
-        press(run, "M-f")
+        run.keys("M-f")
         wait_status(run, "() ")
         finish(self, run, answer="")
         captured = (board.door_dir / "DEBUG.OUT").read_bytes()
@@ -95,7 +92,7 @@ class SysopKeys(unittest.TestCase):
         (board.door_dir / "VELDUMP").write_bytes(b"Bye now.\r\n")
         run = DoorRun(self, board).start()
         run.wait_for("More:")
-        press(run, "F8")
+        run.keys("F8")
         self.assertEqual(run.wait_exit(), 0)
         output = run.terminal_output()
         # The terminal is drawn in batches: the rest of the prompt's batch (blanks and cursor

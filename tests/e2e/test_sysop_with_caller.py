@@ -4,20 +4,18 @@ sysop throwing the caller off during a display file. The sysop's console runs un
 the caller is the far end of a socket on COM1."""
 
 import re
-import time
 import unittest
 
 from caller_line import ConsoleCall
-from regdoor_harness import (answers_block, event_line, logged_off, logoff_log, needs_door,
-                             questions)
-from remote_harness import REMOTE_READY, remote_board
-from sysop_console import press, wait_status
+from regdoor_harness import (answers_blocks, event_line, logged_off, logoff_log, needs_door,
+                             questions, timed_events)
+from remote_harness import needs_remote, remote_board
+from sysop_console import wait_status
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 GREEN, WHITE = b"\x1b[1;32m", b"\x1b[1;37m"  # the sysop's and the caller's chat colours
 COLOUR = re.compile(rb"\x1b\[[0-9;]*m")
-LOGOFF_MINUTES = (0, 1)  # the log-off may fall into the minute after the logon
-needs_remote = unittest.skipUnless(REMOTE_READY, "build/regdoor or faketime is missing")
+ANSWER_FIELD = b"\x1b[12;5f\x1b[37;40m"  # an ANSI caller's prompt ends at the answer's place
 
 
 def caller_board(test, graphics="Y", **options):
@@ -29,9 +27,9 @@ def caller_board(test, graphics="Y", **options):
 def call(test, board):
     """The call, once the caller has been asked the first question."""
     line = ConsoleCall(test, board)
-    line.caller.wait_for(QUESTIONS[0])
+    got = line.caller.wait_for(QUESTIONS[0])
+    line.caller.wait_for(ANSWER_FIELD, start=got.index(QUESTIONS[0].encode()))  # the whole prompt
     line.run.wait_for(QUESTIONS[0])
-    line.caller.quiet_for(0.3)  # the whole prompt
     return line
 
 
@@ -43,7 +41,7 @@ class SysopWithCaller(unittest.TestCase):
         (board.door_dir / "VELCHAT").write_bytes(b"The sysop wants a word.\r\n")
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "F10")
+        run.keys("F10")
         caller.wait_for("The sysop wants a word.")
         wait_status(run, "7 (Home)=Help")
         mark = len(caller.received)
@@ -57,24 +55,25 @@ class SysopWithCaller(unittest.TestCase):
         self.assertTrue(caller.received.startswith(transcript, mark), caller.received[mark:])
         run.wait_for("hi thereyo!")  # the sysop's side
         wait_status(run, "7 (Home)=Help")
-        press(run, "Escape")
-        caller.wait_for("Sysop CHAT ended at 12:00", start=mark)
+        run.keys("Escape")
+        caller.wait_for("Sysop CHAT ended at ", start=mark)
         caller.answer(QUESTIONS[0], "Ann Able")
         caller.answer(QUESTIONS[1], "Springfield")
         caller.answer("(Enter)=no?", "")
         self.assertEqual(line.wait_exit(), 0)
-        self.assertEqual(board.caller_log.read_bytes(),
-                         event_line("Sysop CHAT active at 12:00") +
-                         event_line("Sysop CHAT ended at 12:00"))
-        self.assertEqual(board.answers.read_bytes(), answers_block(
-            "SAMPLE ONE", list(zip(QUESTIONS, ("Ann Able", "Springfield")))))
+        minutes = run.clock.minutes()
+        self.assertIn(board.caller_log.read_bytes(),
+                      timed_events("Sysop CHAT active", "Sysop CHAT ended", minutes))
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", list(zip(QUESTIONS, ("Ann Able", "Springfield"))), minutes))
 
     def test_chat_wraps_words_and_long_runs_at_the_right_edge(self):
         board = caller_board(self)
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "F10")
-        caller.wait_for("Sysop CHAT active at 12:00\r\n")
+        run.keys("F10")
+        got = caller.wait_for("Sysop CHAT active at ")
+        caller.wait_for("\r\n", start=got.index(b"Sysop CHAT active at "))  # the whole line
         wait_status(run, "7 (Home)=Help")
         # Each case on a line of its own: what is typed, what the caller gets back. A new
         # word begun beyond column 68 wraps, as does any character beyond column 78.
@@ -94,8 +93,8 @@ class SysopWithCaller(unittest.TestCase):
         self.assertIn("w", rows)
         self.assertIn("c" * 78, rows)
         self.assertIn("d", rows)
-        press(run, "Escape")
-        caller.wait_for("Sysop CHAT ended at 12:00")
+        run.keys("Escape")
+        caller.wait_for("Sysop CHAT ended at ")
 
     def test_alt_p_drops_ansi_for_the_rest_of_the_call(self):
         board = caller_board(self)
@@ -103,9 +102,9 @@ class SysopWithCaller(unittest.TestCase):
         line = call(self, board)
         caller, run = line.caller, line.run
         self.assertRegex(bytes(caller.received), COLOUR)
-        press(run, "M-p")
+        run.keys("M-p")
         wait_status(run, "()P")
-        press(run, "M-p")  # printing off again gives no colour back
+        run.keys("M-p")  # printing off again gives no colour back
         wait_status(run, "() ")
         mark = len(caller.received)
         caller.answer(QUESTIONS[0], "Ann Able")
@@ -125,18 +124,19 @@ class SysopWithCaller(unittest.TestCase):
         (board.door_dir / "KEYS.TXT").write_bytes(b"From A File\r")
         line = call(self, board)
         caller, run = line.caller, line.run
-        press(run, "M-i")
+        run.keys("M-i")
         caller.wait_for("(Enter)=none? ")
         mark = len(caller.received)
         caller.type_line("Caller Words")  # waits until the sysop has answered
-        time.sleep(0.5)
+        caller.wait_read()
         run.type("keys.txt")
         caller.wait_for(QUESTIONS[1], start=mark)
         caller.answer("(Enter)=no?", "")
         self.assertEqual(line.wait_exit(), 0)
         self.assertTrue(caller.received.startswith(b"keys.txt", mark), caller.received[mark:])
-        self.assertEqual(board.answers.read_bytes(), answers_block(
-            "SAMPLE ONE", list(zip(QUESTIONS, ("From A File", "Caller Words")))))
+        self.assertIn(board.answers.read_bytes(), answers_blocks(
+            "SAMPLE ONE", list(zip(QUESTIONS, ("From A File", "Caller Words"))),
+            run.clock.minutes()))
 
     def test_f8_during_a_display_file_logs_the_caller_off_with_veldump(self):
         board = caller_board(self, door_config={"PreQuestionsFile": "LONG"},
@@ -147,7 +147,7 @@ class SysopWithCaller(unittest.TestCase):
         sys_before, users_before = board.pcboard_sys.read_bytes(), board.users.read_bytes()
         line = ConsoleCall(self, board)
         line.caller.wait_for("(NS)non-stop? ")
-        press(line.run, "F8")
+        line.run.keys("F8")
         self.assertEqual(line.wait_exit(), 0)
         got = COLOUR.sub(b"", line.caller.received)
         self.assertIn(b"(60 left) More: (Enter) or (Y)es, (N)o, (NS)non-stop? Bye now.\r\n",
@@ -155,14 +155,16 @@ class SysopWithCaller(unittest.TestCase):
         self.assertNotIn(b"line 11", got)
         # The disconnect is logged, not shown; the rest of the run waits for no answer, and
         # the door shows the minutes used and hangs up.
+        minutes = line.run.clock.minutes()
         self.assertNotIn(b"Automatic Disconnect Completed!", got)
-        self.assertRegex(got, rb"\r\nMinutes Used: [12]\r\n\r\n$")
-        self.assertEqual(board.answers.read_bytes(),
-                         answers_block("SAMPLE ONE", [(q, "") for q in QUESTIONS]))
+        used = "|".join(str(m + 1) for m in minutes).encode()
+        self.assertRegex(got, rb"\r\nMinutes Used: (" + used + rb")\r\n\r\n$")
+        self.assertIn(board.answers.read_bytes(),
+                      answers_blocks("SAMPLE ONE", [(q, "") for q in QUESTIONS], minutes))
         self.assertEqual(board.pcboard_sys.read_bytes(), sys_before[:9] + b" " * 119)
         outcomes = [(logged_off(users_before, m),
                      event_line("Automatic Disconnect Completed!") + logoff_log(m))
-                    for m in LOGOFF_MINUTES]
+                    for m in minutes]
         self.assertIn((board.users.read_bytes(), board.caller_log.read_bytes()), outcomes)
 
 

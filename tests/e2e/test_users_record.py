@@ -3,26 +3,17 @@ as USERS and as the caller log, and the door then ends before it writes to any o
 a record that cannot be written back at the end is told to the host and in $door.err,
 though the call ends as always."""
 
-import subprocess
 import unittest
 
 from fault_harness import SHIM, changes, fault_env
 from headless_harness import HeadlessRun
-from regdoor_harness import (BUILD_DIR, CRLF, REGDOOR, START_DATE, START_TIME, log_line,
-                             make_board, needs_door, questions)
+from host_process import DENY_ALL, HOLD_FILE, Holder
+from regdoor_harness import (REGDOOR, WAIT_OUT, error_file, log_line, make_board, needs_door,
+                             questions)
 from remote_harness import REMOTE_READY, RemoteRun, remote_board
 
-FAST = 20  # the fatal pause and the open retries pass twenty times as fast
-HOLD_FILE = BUILD_DIR / "hold_file"
-DENY_ALL = 0x12  # read/write access, deny all
 WRITE_BACK = 2  # USERS's changes: the close after the record is read, then the write-back
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
-
-
-def error_file(text, door_name):
-    """$door.err of one error; the door's name as it stands at the error."""
-    header = f"{START_DATE} {START_TIME} {door_name} 3.1 of 10-08-89".encode()
-    return header + CRLF + b" " + text.encode() + CRLF
 
 
 def board_files(board):
@@ -62,12 +53,13 @@ class ShiftedPcboardDat(unittest.TestCase):
                     board.caller_log.write_bytes(log)
                 before = board_files(board)
                 run = HeadlessRun(self, REGDOOR, board.args, board.door_dir, env=board.env,
-                                  rate=FAST)
+                                  rate=WAIT_OUT)
                 self.assertEqual(run.wait_exit(), 99)
                 self.assertEqual(run.stderr(),
                                  f"regdoor: {text} ({why.format(board.caller_log)})\n")
                 after = board_files(board)
-                self.assertEqual(after.pop("DOOR/$door.err"), error_file(text, "Veltra"))
+                self.assertIn(after.pop("DOOR/$door.err"),
+                              [error_file(text, minute=m) for m in run.clock.minutes()])
                 self.assertEqual(after, before)
 
 
@@ -80,17 +72,17 @@ class LostWriteBack(unittest.TestCase):
     def registration(self, fault=None, hold=False):
         """A whole registration, USERS's write-back failing with fault or held by another
         program from the first question on: the board, USERS before, the exit code, the
-        lines for the host."""
+        lines for the host, the minutes past the logon the call can have ended at."""
         board = remote_board(self, users=[{"UserName": "SAMPLE ONE", "SecurityLevel": 10},
                                           {"UserName": "OTHER CALLER"}],
                              settings={"Questions": questions(*QUESTIONS), "LogAnswers": "N"})
         users = board.users.read_bytes()
         log = board.root / "changes.log"
         env = fault_env([board.users], log, WRITE_BACK, fault) if fault else None
-        run = RemoteRun(self, board, env=env, rate=FAST)
+        run = RemoteRun(self, board, env=env)
         run.caller.answer(QUESTIONS[0], "Ann Able")
         if hold:
-            self.hold(board.users)
+            Holder(self, board.users, DENY_ALL)
         run.caller.answer(QUESTIONS[1], "Springfield")
         run.caller.answer("(Enter)=no?", "")
         code = run.wait_exit()
@@ -99,16 +91,7 @@ class LostWriteBack(unittest.TestCase):
             self.assertEqual(changes(log, board.root)[WRITE_BACK - 1], ("write", "PCB/USERS"))
         host_lines = [line for line in run.console_text().splitlines()
                       if line.startswith("regdoor: ")]
-        return board, users, code, host_lines
-
-    def hold(self, path):
-        """Another program of the PC holds the file open, sharing it with none (named in its
-        own directory: the host's path is no DOS name)."""
-        holder = subprocess.Popen([str(HOLD_FILE), path.name, hex(DENY_ALL)], cwd=path.parent,
-                                  stdout=subprocess.PIPE, text=True)
-        self.addCleanup(holder.communicate)
-        self.addCleanup(holder.kill)
-        self.assertEqual(holder.stdout.readline().strip(), "held")
+        return board, users, code, host_lines, run.clock.minutes()
 
     def test_each_failure_is_one_line_for_the_host_and_an_entry_in_the_error_file(self):
         refused = "in use by another program, whose sharing mode refuses this open"
@@ -122,13 +105,14 @@ class LostWriteBack(unittest.TestCase):
         lost = "USERS record 1 not written back: D:\\PCB\\USERS"
         for what, failure, reports, reason in cases:
             with self.subTest(what):
-                board, users, code, host_lines = self.registration(**failure)
+                board, users, code, host_lines, minutes = self.registration(**failure)
                 self.assertEqual(code, 0)
                 detail = f"({board.users}: {reason})"
                 self.assertEqual(host_lines, [f"regdoor: {line} {detail}"
                                               for line in [*reports, lost]])
-                self.assertEqual((board.door_dir / "$door.err").read_bytes(),
-                                 error_file(f"{lost} {detail}", "TVN Register Door"))
+                self.assertIn((board.door_dir / "$door.err").read_bytes(),
+                              [error_file(f"{lost} {detail}", "TVN Register Door", m)
+                               for m in minutes])
                 self.assertEqual(board.users.read_bytes(), users)
 
 
