@@ -58,7 +58,11 @@ class Utf8Line final : public SerialLine {
         send_waiting();
         line_->give_back(std::nullopt);
     }
-    LineStatus status() const override { return line_->status(); }
+    LineStatus status() const override {
+        LineStatus status = line_->status();
+        status.utf8 = true;
+        return status;
+    }
 
   private:
     // What the line collected (one read from the host at most) as PC characters; the

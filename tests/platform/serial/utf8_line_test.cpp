@@ -44,6 +44,13 @@ TEST_F(Utf8Line, InvalidUtf8IsDroppedAndACharacterWithoutAPcFormIsRefusedWithABe
     EXPECT_EQ(caller_reads(2, 100), "\a");  // one beep for the piece that held both
 }
 
+TEST_F(Utf8Line, TheWiringSaysWhatArrivesIsDecoded) {
+    for (const std::string_view suffix : {"", ",utf8"}) {
+        wire("fd:" + std::to_string(door) + std::string(suffix));
+        EXPECT_EQ(serial_line_status(Com1Base).utf8, !suffix.empty()) << suffix;
+    }
+}
+
 TEST_F(Utf8Line, TelnetFramingIsUndoneFirst) {
     wire("telnet:" + std::to_string(door) + ",utf8");
     EXPECT_TRUE(carrier());                   // the port is wired at its first use
