@@ -172,6 +172,10 @@ void ask_yes_no(std::string_view prompt, int default_answer) {
 
 std::uint8_t input_filter(std::uint8_t key) {
     if (PcboardDat.NoInputFilter) return key;
+    // The filter keeps line noise and a terminal of another character set out of the
+    // answers. On a ",utf8" line neither reaches us: each character from 80h up was
+    // decoded from the caller's UTF-8, an accented letter as he typed it.
+    if (key >= 0x80 && com_line_status().utf8) return key;
     bool rejected = key <= 7 || (key >= 10 && key <= 12) || (key >= 14 && key <= 26) || key == 30 ||
                     (key >= 128 && key <= 168) || (key >= 224 && key <= 246) || key >= 251;
     return rejected ? 0 : key;

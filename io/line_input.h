@@ -41,7 +41,7 @@ void prompt_input(std::string_view prompt, std::string_view hint);
 // Asks until the answer begins with Y, N or Q (Enter gives the default, 0 no, 1 yes)
 // or the call is over; the answer's first word is then in CurrentWord.
 void ask_yes_no(std::string_view prompt, int default_answer);
-// 0 for a key that line input rejects.
+// 0 for a key that line input rejects. On a ",utf8" line every key from 80h up passes.
 std::uint8_t input_filter(std::uint8_t key);
 // The next word of InputLine (up to a blank, control character, ";" or ",") into
 // CurrentWord; the word and its separator leave InputLine.

@@ -29,6 +29,9 @@ Environment:
   PC_DRIVE_A .. PC_DRIVE_Z  host directory of a DOS drive (C: is / when unset)
   PC_DOSMEM                 bytes of DOS memory (default 393216)
   PC_SYSLOG=1               run-time errors to syslog too (facility user)
+  LANG=C.UTF-8              a UTF-8 locale, in which what is typed is read:
+                            under C a typed accented letter is stored as two
+                            PC characters
 
 Files:
   TVNREGIS.DAT  in the current directory; renewed whole at the save

@@ -8,7 +8,7 @@ namespace pc {
 
 void TerminalTyping::choose() {
     utf8_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    utf8_typed_ = Utf8ToPc(std::nullopt);
+    utf8_typed_ = Utf8ToPc();
     state_ = {};
 }
 

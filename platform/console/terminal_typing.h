@@ -20,7 +20,7 @@ class TerminalTyping {
 
   private:
     bool utf8_ = true;
-    Utf8ToPc utf8_typed_{std::nullopt};
+    Utf8ToPc utf8_typed_;
     std::mbstate_t state_{};
 };
 

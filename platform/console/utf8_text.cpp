@@ -46,7 +46,6 @@ void Utf8ToPc::finish(std::string& out) {
         out += static_cast<char>(*pc);
     } else {
         ++refused_;
-        if (no_pc_form_) out += static_cast<char>(*no_pc_form_);
     }
 }
 

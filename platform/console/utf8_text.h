@@ -13,19 +13,16 @@ namespace pc {
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
 // UTF-8 read piece by piece: a character split across two pieces is whole in the second.
-// A character with no PC form becomes the given stand-in, or nothing without one; invalid
-// UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, past
-// U+10FFFF) is dropped.
+// A character with no PC form is left out, for the reader to refuse; invalid UTF-8 (a stray
+// or missing continuation byte, an overlong form, a surrogate, past U+10FFFF) is dropped.
 class Utf8ToPc {
   public:
-    explicit Utf8ToPc(std::optional<std::uint8_t> no_pc_form) : no_pc_form_(no_pc_form) {}
     // Appends the PC characters to out; returns how many characters had no PC form.
     std::size_t decode(std::span<const std::uint8_t> bytes, std::string& out);
 
   private:
     void finish(std::string& out);
 
-    std::optional<std::uint8_t> no_pc_form_;
     std::size_t refused_ = 0;
     char32_t character_ = 0;
     int missing_ = 0;  // continuation bytes still due

@@ -35,6 +35,9 @@ enum class LineState : std::uint8_t {
 struct LineStatus {
     LineState state = LineState::Plugged;
     std::string note;  // Miswired: the note, without its line end
+    // ",utf8": every byte from 80h up that arrives is a character decoded from the caller's
+    // UTF-8, never a byte of the line as it stood.
+    bool utf8 = false;
 };
 
 class SerialLine {

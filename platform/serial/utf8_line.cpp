@@ -1,7 +1,8 @@
 // A caller's line with ",utf8": the caller's terminal speaks UTF-8, the PC its own
 // character set. Each PC character goes out as its glyph (controls as themselves), and
 // each character typed comes in as one PC character, so the UART, its rings and every
-// count and limit stay in the PC's characters.
+// count and limit stay in the PC's characters. A character with no PC form never reaches
+// the UART: the caller's terminal beeps, as the console does for the sysop.
 #include "platform/serial/utf8_line.h"
 
 #include <deque>
@@ -12,10 +13,6 @@
 namespace pc {
 
 namespace {
-
-// What a character with no PC form becomes: a control key that has no use, which input
-// refuses as it refuses any unprintable key.
-constexpr std::uint8_t NoPcForm = 0x1F;
 
 class Utf8Line final : public SerialLine {
   public:
@@ -61,11 +58,18 @@ class Utf8Line final : public SerialLine {
         send_waiting();
         line_->give_back(std::nullopt);
     }
-    LineStatus status() const override { return line_->status(); }
+    LineStatus status() const override {
+        LineStatus status = line_->status();
+        status.utf8 = true;
+        return status;
+    }
 
   private:
     // What the line collected (one read from the host at most) as PC characters; the
-    // next read waits until these are taken, as on the line itself.
+    // next read waits until these are taken, as on the line itself. A character with no PC
+    // form is refused here and not handed on as a stand-in byte: any byte would reach every
+    // reader of keys (the line editor would wipe for a control key, chat would echo a
+    // glyph) as a key the caller never typed. The bell goes out after any glyph under way.
     void decode_collected() {
         std::string arrived;
         while (const auto got = line_->receive()) {
@@ -73,8 +77,12 @@ class Utf8Line final : public SerialLine {
             errors_ |= got->errors;
         }
         std::string typed;
-        typed_.decode({reinterpret_cast<const std::uint8_t*>(arrived.data()), arrived.size()},
-                      typed);
+        const std::size_t refused = typed_.decode(
+            {reinterpret_cast<const std::uint8_t*>(arrived.data()), arrived.size()}, typed);
+        if (refused > 0) {
+            waiting_ += '\a';
+            send_waiting();
+        }
         received_.insert(received_.end(), typed.begin(), typed.end());
     }
 
@@ -89,7 +97,7 @@ class Utf8Line final : public SerialLine {
 
     std::unique_ptr<SerialLine> line_;
     std::string waiting_;
-    Utf8ToPc typed_{NoPcForm};
+    Utf8ToPc typed_;
     std::deque<std::uint8_t> received_;
     std::uint8_t errors_ = 0;
 };

@@ -35,7 +35,8 @@ class HostOptions(unittest.TestCase):
                   ("CONFIG_FILE", "SYSTEM_DIR", "LOCAL", "PCBOARD.SYS", "TVNREGIS.DAT",
                    "$door.err", "Exit status: 0", "99 after a fatal error")),
                  (REGSETUP, "Usage: regsetup\n",
-                  ("TVNREGIS.DAT", "Exit status: 0", "101 a failed", "PC_DRIVE_A")))
+                  ("TVNREGIS.DAT", "Exit status: 0", "101 a failed", "PC_DRIVE_A",
+                   "LANG=C.UTF-8")))
         for program, first_line, words in cases:
             with self.subTest(program.name):
                 text = self.answer(program, "--help")

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/io/io_fixture.h"
+#include "tests/io/serial_fixture.h"
 
 namespace {
 
@@ -65,6 +65,44 @@ TEST_F(LineInputTest, TheFilterRejectsControlsAndMostHighCharacters) {
     EXPECT_EQ(read_typed("\x82\r", 10), "\x82");
     PcboardDat.NoInputFilter = false;
     EXPECT_EQ(read_typed("\x82\xc8\r", 10), "\xc8");
+}
+
+using CallerLineInputTest = SerialTest;
+
+// What the caller types stored and echoed to him: on a ",utf8" line a letter decoded from
+// his UTF-8 passes the filter, and a character with no PC form only rings his bell.
+TEST_F(CallerLineInputTest, AUtf8CallersLettersAreKeptAndAnUnmappableOneOnlyBeeps) {
+    struct Case {
+        bool utf8;
+        std::string typed;
+        std::string stored;
+        std::string echoed;
+        std::size_t beeps;
+    };
+    const Case cases[] = {
+        {true, "Jose\xE2\x82\xACX", "JoseX", "JoseX", 1},
+        {true, "M\xC3\xBCller", "M\x81ller", "M\xC3\xBCller", 0},
+        {true, "S\xC3\xA9ra", "S\x82ra", "S\xC3\xA9ra", 0},
+        {true, "Gro\xC3\x9F", "Gro\xE1", "Gro\xC3\x9F", 0},
+        {false, "M\x81ller", "Mller", "Mller", 0},  // an 8-bit line keeps the filter
+        {false, "S\x82ra", "Sra", "Sra", 0},
+    };
+    for (bool own : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((own ? "own driver, " : "BIOS driver, ") + c.stored);
+            power_on();
+            pc::MemoryLine& line = open_on(1, own, c.utf8);
+            line.type(c.typed + "\r");
+            LString<255> buffer;
+            read_line(buffer, 78);
+            com_drain();
+            std::string sent = line.take_sent();
+            EXPECT_EQ(buffer.str(), c.stored);
+            EXPECT_EQ(static_cast<std::size_t>(std::erase(sent, '\a')), c.beeps);
+            EXPECT_EQ(sent, c.echoed);
+            com_close();
+        }
+    }
 }
 
 TEST_F(LineInputTest, TheLineWithItsPromptBecomesTheCurrentLine) {

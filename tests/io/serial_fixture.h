@@ -1,6 +1,8 @@
 #pragma once
 // The serial hardware at power-on beside the caller-I/O doubles, a remote session on a
 // memory line the test plays the caller on, and no multitasker (waits never sleep).
+#include <memory>
+
 #include "io/serial_port.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/interrupt_window.h"
@@ -8,6 +10,7 @@
 #include "platform/machine/pic.h"
 #include "platform/serial/memory_line.h"
 #include "platform/serial/serial_ports.h"
+#include "platform/serial/utf8_line.h"
 #include "support/timing.h"
 #include "tests/io/io_fixture.h"
 
@@ -30,9 +33,13 @@ class SerialTest : public IoTest {
         pc::init_bios_data();
     }
 
-    // The caller on COMn (1 to 3), the port opened with the chosen driver.
-    pc::MemoryLine& open_on(int com, bool own_driver) {
-        pc::MemoryLine& line = pc::plug_memory_line(com);
+    // The caller on COMn (1 to 3), the port opened with the chosen driver; with utf8 his
+    // terminal speaks UTF-8 (a ",utf8" wiring).
+    pc::MemoryLine& open_on(int com, bool own_driver, bool utf8 = false) {
+        auto plugged = std::make_unique<pc::MemoryLine>();
+        pc::MemoryLine& line = *plugged;
+        pc::plug_serial_line(com, utf8 ? pc::make_utf8_line(std::move(plugged))
+                                       : std::unique_ptr<pc::SerialLine>(std::move(plugged)));
         PortNumber = static_cast<std::int16_t>(com - 1);
         UseBiosDriver = !own_driver;
         com_open();

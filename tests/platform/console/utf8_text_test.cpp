@@ -7,14 +7,12 @@
 
 namespace {
 
-constexpr std::uint8_t Unprintable = 0x1F;
-
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 std::string decoded(std::string_view utf8) {
-    pc::Utf8ToPc decoder(Unprintable);
+    pc::Utf8ToPc decoder;
     std::string out;
     decoder.decode(bytes_of(utf8), out);
     return out;
@@ -33,7 +31,7 @@ TEST(Utf8ToPc, TypedTextBecomesOnePcCharacterEach) {
 TEST(Utf8ToPc, ACharacterSplitAcrossPiecesIsWholeInTheLast) {
     const std::string text = "\xE2\x95\x94\xC3\x9F!";  // double box corner, sharp s
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-        pc::Utf8ToPc decoder(Unprintable);
+        pc::Utf8ToPc decoder;
         std::string out;
         decoder.decode(bytes_of(std::string_view(text).substr(0, cut)), out);
         decoder.decode(bytes_of(std::string_view(text).substr(cut)), out);
@@ -58,15 +56,14 @@ TEST(Utf8ToPc, InvalidUtf8IsDroppedAndWhatFollowsIsKept) {
     for (const Case& c : cases) EXPECT_EQ(decoded(std::string(c.in) + "A"), "A") << c.what;
 }
 
-TEST(Utf8ToPc, ACharacterWithNoPcFormIsTheStandInOrNothing) {
+TEST(Utf8ToPc, ACharacterWithNoPcFormIsLeftOutAndCounted) {
     // The euro sign has no PC form; the smiley's and the house's are control codes, which
     // a caller must not reach by typing a glyph.
     const std::string_view none = "\xE2\x82\xAC\xE2\x98\xBA\xE2\x8C\x82";
-    EXPECT_EQ(decoded(none), "\x1F\x1F\x1F");
-    pc::Utf8ToPc no_stand_in(std::nullopt);
+    pc::Utf8ToPc decoder;
     std::string out;
-    EXPECT_EQ(no_stand_in.decode(bytes_of(std::string(none) + "x"), out), 3u);
-    EXPECT_EQ(out, "x");
+    EXPECT_EQ(decoder.decode(bytes_of("w" + std::string(none) + "x"), out), 3u);
+    EXPECT_EQ(out, "wx");
 }
 
 TEST(PcToUtf8, EveryByteReadsBackAndControlsStayControls) {

@@ -32,16 +32,23 @@ TEST_F(Utf8Line, TypedCharactersArriveAsOnePcCharacterEach) {
     EXPECT_EQ(door_receives(6), "\x82 \xAB \xDB\r");
 }
 
-TEST_F(Utf8Line, InvalidUtf8IsDroppedAndACharacterWithoutAPcFormIsUnprintable) {
+TEST_F(Utf8Line, InvalidUtf8IsDroppedAndACharacterWithoutAPcFormIsRefusedWithABeep) {
     wire("fd:" + std::to_string(door) + ",utf8");
     caller_writes(
         "\x80"
         "a\xC3(\xED\xA0\x80"
-        "b\xE2\x82\xAC"
+        "b\xE2\x82\xAC\xE2\x98\xBA"
         "c");
-    EXPECT_EQ(door_receives(5),
-              "a(b\x1F"
-              "c");
+    EXPECT_EQ(door_receives(4), "a(bc");
+    door_sends("");                         // the program waits: the line writes
+    EXPECT_EQ(caller_reads(2, 100), "\a");  // one beep for the piece that held both
+}
+
+TEST_F(Utf8Line, TheWiringSaysWhatArrivesIsDecoded) {
+    for (const std::string_view suffix : {"", ",utf8"}) {
+        wire("fd:" + std::to_string(door) + std::string(suffix));
+        EXPECT_EQ(serial_line_status(Com1Base).utf8, !suffix.empty()) << suffix;
+    }
 }
 
 TEST_F(Utf8Line, TelnetFramingIsUndoneFirst) {
