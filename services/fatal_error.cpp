@@ -35,7 +35,7 @@ LString<255> error_header() {
     header += " ";
     header += now_text();
     header += " ";
-    header += DoorName;
+    header += RegisterDoorName;
     header += " ";
     header += VersionText;
     return header;
