@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "platform/console/crt.h"
+#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_whole_files.h"
 #include "platform/dos/program.h"
@@ -104,7 +106,11 @@ RegSettings create_settings_file() {
 
 RegSettings read_settings_from(std::uint16_t handle) {
     RegSettings settings;
-    if (read_record(handle, settings.image()) < RecordSize) fail(ShortReadError, {handle});
+    if (const std::uint16_t got = read_record(handle, settings.image()); got < RecordSize) {
+        const std::string size = std::to_string(got) + (got == 1 ? " byte" : " bytes");
+        pc::note_handle_shortfall(handle, size + ", shorter than a record");
+        fail(ShortReadError, {handle});
+    }
     checked(pc::dos_close(handle));
     return settings;
 }

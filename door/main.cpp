@@ -29,6 +29,10 @@ Arguments (DOS names, taken as given):
                "Automatically"); a second character G: no pause
   LOCAL        as the last word: a test run at the console with user record 1
 
+A leading / in CONFIG_FILE or SYSTEM_DIR is the root of the current drive, not
+the host's: with PC_DRIVE_D=/srv/board and the door in /srv/board/DOOR, the
+host's /srv/board/PCB is D:\PCB (or /PCB).
+
 Environment:
   PC_DRIVE_A .. PC_DRIVE_Z  host directory of a DOS drive (C: is / when unset)
   PC_COM1 .. PC_COM3        the caller's line: tty:PATH (a serial device),
@@ -49,7 +53,8 @@ Files:
                      PCBOARD.DAT names them
 
 Fatal errors, wiring faults and DOS error reports also go to standard error, one
-line each, unless standard error is the caller's line or the console.
+line each, unless standard error is the caller's line; at the console they come
+once the door has ended, below its screen.
 
 Exit status: 0 for every normal end (a lost carrier, a line with no caller and a
 PCBOARD.SYS that names nobody included), 99 after a fatal error.

@@ -16,6 +16,7 @@
 #include "services/carrier_watch.h"
 #include "services/display_files.h"
 #include "services/door_hooks.h"
+#include "services/door_version.h"
 #include "services/node_status.h"
 #include "services/status_line.h"
 #include "services/time_limits.h"
@@ -79,7 +80,7 @@ void run_door() {
     // A line that never had a caller has nobody to register: no questionnaire, no answers.
     if (CallOver && caller_never_on_line()) exit_door(true);
     load_colour_file("VELCOLOR");
-    DoorName = "TVN Register Door";
+    DoorName = RegisterDoorName;
     show_opening_screen();
     reading_pause_ms(ScreenPauseMs);
     read_door_config();

@@ -35,7 +35,7 @@ LString<255> error_header() {
     header += " ";
     header += now_text();
     header += " ";
-    header += DoorName;
+    header += RegisterDoorName;
     header += " ";
     header += VersionText;
     return header;
@@ -57,9 +57,10 @@ void write_error_file(std::string_view header, std::string_view text) {
 
 }  // namespace
 
-void fatal_error(std::string_view text, std::string_view host_detail) {
+void fatal_error(std::string_view text, std::string_view host_detail, std::string_view host_hint) {
     // First, while nothing else has run: a door with no console may never get further.
     pc::host_log(pc::HostLogLevel::Error, text, host_detail);
+    if (!host_hint.empty()) pc::host_line(host_hint);
     newline();
     com_close();
     LString<255> header = error_header();
@@ -74,11 +75,11 @@ void fatal_error(std::string_view text, std::string_view host_detail) {
     pc::end_program(FatalExitCode);
 }
 
-void report_error(std::string_view text, std::string_view host_detail) {
+void report_error(std::string_view text, std::string_view host_detail, std::string_view host_hint) {
     window_write_line("\a\a");
     LString<255> message = "Error: ";
     message += text.substr(0, 128);
-    fatal_error(message, host_detail);
+    fatal_error(message, host_detail, host_hint);
 }
 
 void cant_open() {

@@ -8,6 +8,7 @@
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_options.h"
 #include "services/call_watch.h"
 #include "services/caller_log.h"
 #include "services/carrier_watch.h"
@@ -35,7 +36,7 @@ void usage_and_end() {
     write_standard_line("");
     write_standard_line("Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]");
     write_standard_line("Example: veltra veltra.cnf c:\\pcb2 LOCAL");
-    report_error(" Invalid command parameters");
+    report_error(" Invalid command parameters", {}, pc::help_hint());
 }
 
 void write_capture_header() {

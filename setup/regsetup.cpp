@@ -36,14 +36,16 @@ Environment:
 Files:
   TVNREGIS.DAT  in the current directory; renewed whole at the save
 
-A run-time error also goes to standard error, unless that is the console.
+A run-time error also goes to standard error; at the console it comes once
+regsetup has ended, below its screen.
 
-Exit status: 0 after the save, 1 without a terminal of 80 x 25, otherwise the
-number of the file error: 100 a file shorter than one record, 101 a failed
-write, else the DOS error code (5 for a directory or a file the host refuses).
+Exit status: 0 after the save, 1 without a terminal of 80 x 25 or with an
+argument (no file touched), otherwise the number of the file error: 100 a file
+shorter than one record, 101 a failed write, else the DOS error code (5 for a
+directory or a file the host refuses).
 )";
 
-constexpr pc::HostProgram Program{"regsetup", SetupVersion, Help};
+constexpr pc::HostProgram Program{"regsetup", SetupVersion, Help, false};
 
 pc::ExitProc previous_exit = nullptr;
 

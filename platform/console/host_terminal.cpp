@@ -13,6 +13,7 @@
 #include "platform/console/host_terminal_state.h"
 #include "platform/console/terminal_glyphs.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_log.h"
 #include "platform/host/host_signals.h"
 #include "platform/machine/multitasker.h"
 
@@ -179,6 +180,7 @@ void stop_host_terminal() {
     close(resize_pipe[1]);
     resize_pipe[0] = resize_pipe[1] = -1;
     terminal_fd = -1;
+    put_kept_host_lines();  // below the screen's text, as they would have come
 }
 
 }  // namespace pc

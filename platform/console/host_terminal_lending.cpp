@@ -9,6 +9,7 @@
 #include "platform/console/host_terminal_drawing.h"
 #include "platform/console/host_terminal_state.h"
 #include "platform/console/terminal_glyphs.h"
+#include "platform/host/host_log.h"
 
 namespace pc::term {
 
@@ -51,15 +52,18 @@ void leave_shown_text() {
     }
 }
 
-// Runs inside a signal handler: plain calls on plain statics only.
+// Runs inside a signal handler: plain calls on plain statics only. A terminal lent to another
+// program is in its normal mode already.
 void give_back_now() {
-    if (!taken_over) return;
-    tcsetattr(terminal_fd, TCSANOW, &normal_mode);
-    if (leave_length > 0) {
-        ssize_t ignored = write(terminal_fd, leave_sequence.data(), leave_length);
-        (void)ignored;
+    if (taken_over) {
+        tcsetattr(terminal_fd, TCSANOW, &normal_mode);
+        if (leave_length > 0) {
+            ssize_t ignored = write(terminal_fd, leave_sequence.data(), leave_length);
+            (void)ignored;
+        }
+        leave_shown_text();
     }
-    leave_shown_text();
+    put_kept_host_lines();
 }
 
 }  // namespace pc::term

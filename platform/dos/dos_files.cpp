@@ -233,6 +233,13 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
     return success(static_cast<std::uint16_t>(done));
 }
 
+void note_handle_shortfall(std::uint16_t handle, std::string_view what) {
+    const HandleEntry* entry = handle_entry(handle);
+    if (entry == nullptr || entry->kind != HandleKind::File) return;
+    begin_handle_call(*entry);
+    note_host_reason(what);
+}
+
 DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offset) {
     HandleEntry* entry = handle_entry(handle);
     if (entry == nullptr) return dos_failure(dos_error::InvalidHandle);

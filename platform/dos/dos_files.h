@@ -47,4 +47,9 @@ DosResult dos_write(std::uint16_t handle, const void* buffer, std::uint16_t coun
 // 42h: method 0 from start, 1 from current, 2 from end; dx:ax = new position.
 DosResult dos_seek(std::uint16_t handle, std::uint8_t method, std::uint32_t offset);
 
+// A call that went well but gave less than the program needs (a file shorter than one
+// record) is no DOS error: noted for the sysop on the handle's file (host_failure.h), as a
+// refusal of the host would be.
+void note_handle_shortfall(std::uint16_t handle, std::string_view what);
+
 }  // namespace pc

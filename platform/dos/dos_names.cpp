@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/host_path_hint.h"
 #include "platform/host/drive_map.h"
 #include "platform/host/host_failure.h"
 
@@ -43,31 +44,6 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The entry of dir that a DOS component names: the exact name when it exists, else the
-// first of the names equal but for case (in byte order, so every run picks the same one).
-// Refused when the host will not let the PC search dir, or list it when the exact name is
-// not there: which entry is meant is then out of reach.
-struct EntryMatch {
-    std::optional<std::string> name;
-    bool refused = false;
-};
-
-EntryMatch match_entry(const std::string& dir, std::string_view name) {
-    struct stat info {};
-    if (lstat(join(dir, name).c_str(), &info) == 0) return {std::string(name)};
-    if (errno == EACCES) return {std::nullopt, true};
-    DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) return {std::nullopt, errno == EACCES};
-    EntryMatch best;
-    while (const dirent* entry = readdir(listing)) {
-        std::string_view candidate = entry->d_name;
-        if (same_letters(candidate, name) && (!best.name || candidate < *best.name))
-            best.name = candidate;
-    }
-    closedir(listing);
-    return best;
-}
-
 DosDevice device_named(std::string_view component) {
     std::string_view base = component.substr(0, component.find('.'));
     if (same_letters(base, "NUL")) return DosDevice::Null;
@@ -77,18 +53,6 @@ DosDevice device_named(std::string_view component) {
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';
-}
-
-std::vector<std::string_view> split_components(std::string_view rest) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= rest.size(); ++i) {
-        if (i == rest.size() || is_separator(rest[i])) {
-            parts.push_back(rest.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
 }
 
 // Where the walk starts: the drive's root for an absolute name, else its current directory.
@@ -182,9 +146,39 @@ std::string_view dos_name_fault(std::string_view component) {
     return {};
 }
 
-HostPath resolve_dos_name(std::string_view name) {
-    name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
-    begin_host_call(name);
+std::vector<std::string_view> name_components(std::string_view rest) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || is_separator(rest[i])) {
+            parts.push_back(rest.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Refused when the host will not let the PC search dir, or list it when the exact name is
+// not there: which entry is meant is then out of reach.
+EntryMatch match_entry(const std::string& dir, std::string_view name) {
+    struct stat info {};
+    if (lstat(join(dir, name).c_str(), &info) == 0) return {std::string(name)};
+    if (errno == EACCES) return {std::nullopt, true};
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return {std::nullopt, errno == EACCES};
+    EntryMatch best;
+    while (const dirent* entry = readdir(listing)) {
+        std::string_view candidate = entry->d_name;
+        if (same_letters(candidate, name) && (!best.name || candidate < *best.name))
+            best.name = candidate;
+    }
+    closedir(listing);
+    return best;
+}
+
+namespace {
+
+HostPath walk(std::string_view name) {
     HostPath result;
     WalkStart start = walk_start(name);
     if (!start.ok) {
@@ -192,7 +186,7 @@ HostPath resolve_dos_name(std::string_view name) {
         return result;
     }
     std::string dir = start.dir;
-    const std::vector<std::string_view> parts = split_components(name);
+    const std::vector<std::string_view> parts = name_components(name);
     if (!all_dos_names(parts)) {
         result.error = dos_error::PathNotFound;
         return result;
@@ -232,6 +226,16 @@ HostPath resolve_dos_name(std::string_view name) {
         result.path = join(dir, entry.name ? std::string_view(*entry.name) : last);
     }
     note_host_path(result.path);
+    return result;
+}
+
+}  // namespace
+
+HostPath resolve_dos_name(std::string_view name) {
+    name = name.substr(0, name.find('\0'));  // DOS names end at the first NUL
+    begin_host_call(name);
+    HostPath result = walk(name);
+    if (result.error == dos_error::PathNotFound) note_typed_host_path(name);
     return result;
 }
 

@@ -5,8 +5,10 @@
 // against the host directory (an exact match wins; a new file takes the name as given),
 // "NUL" is the null device and "CON" the console.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -25,5 +27,17 @@ HostPath resolve_dos_name(std::string_view name);
 // Why one component of a name is no name DOS could hold ("a control character", "longer
 // than 8.3"), or empty when it is one. Wildcards count as characters.
 std::string_view dos_name_fault(std::string_view component);
+
+// The components between a name's separators ('\\' or '/'), empty ones included.
+std::vector<std::string_view> name_components(std::string_view name);
+
+// The entry of host directory dir that a component names: the exact name when it exists,
+// else the first of the names equal but for case (in byte order, so every run picks the
+// same one).
+struct EntryMatch {
+    std::optional<std::string> name;
+    bool refused = false;
+};
+EntryMatch match_entry(const std::string& dir, std::string_view name);
 
 }  // namespace pc

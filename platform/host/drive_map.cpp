@@ -52,24 +52,27 @@ std::optional<std::string> drive_root(char letter) {
     return std::nullopt;
 }
 
-std::optional<DrivePlace> current_place() {
-    const std::optional<std::string> cwd = host_cwd();
-    if (!cwd) return std::nullopt;
-    // C is mapped elsewhere when nothing holds the directory: the host root answers as C.
+DrivePlace place_of(const std::string& path) {
     char drive = 'C';
     std::string root(1, '/');
     bool found = false;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         std::optional<std::string> candidate = drive_root(letter);
-        if (!candidate || !contains(*candidate, *cwd)) continue;
+        if (!candidate || !contains(*candidate, path)) continue;
         if (found && candidate->size() <= root.size()) continue;
         drive = letter;
         root = std::move(*candidate);
         found = true;
     }
     const std::size_t skip = root == "/" ? 1 : root.size() + 1;
-    std::string relative = skip < cwd->size() ? cwd->substr(skip) : std::string();
+    std::string relative = skip < path.size() ? path.substr(skip) : std::string();
     return DrivePlace{drive, std::move(root), std::move(relative)};
+}
+
+std::optional<DrivePlace> current_place() {
+    const std::optional<std::string> cwd = host_cwd();
+    if (!cwd) return std::nullopt;
+    return place_of(*cwd);
 }
 
 }  // namespace pc

@@ -8,6 +8,9 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -23,9 +26,8 @@ namespace {
 
 std::string program_name = program_invocation_short_name;
 
-// The console's terminal: a line there would land in the middle of the screen the PC draws,
-// which shows the text already. The console holds /dev/tty; TIOCGDEV names the terminal
-// behind it.
+// The console's terminal: a line there would land in the middle of the screen the PC draws.
+// The console holds /dev/tty; TIOCGDEV names the terminal behind it.
 bool is_console_terminal(const struct stat& file) {
     const int console = host_terminal_fd();
     if (console < 0 || !S_ISCHR(file.st_mode)) return false;
@@ -35,12 +37,28 @@ bool is_console_terminal(const struct stat& file) {
     return fstat(console, &own) == 0 && own.st_rdev == file.st_rdev;
 }
 
-// Standard error reaches the sysop unless it is closed, the caller's line (the caller would
-// read it) or the console's terminal.
-bool standard_error_free() {
+// Where a line for standard error goes: nowhere when standard error is closed or the
+// caller's line (the caller would read it); kept for later when it is the console's
+// terminal.
+enum class StandardError : std::uint8_t { Shut, Free, Console };
+
+StandardError standard_error_place() {
     struct stat file {};
-    if (fstat(STDERR_FILENO, &file) != 0) return false;
-    return !is_console_terminal(file) && !is_caller_line(file);
+    if (fstat(STDERR_FILENO, &file) != 0 || is_caller_line(file)) return StandardError::Shut;
+    return is_console_terminal(file) ? StandardError::Console : StandardError::Free;
+}
+
+// Every byte, or as many as a broken or closed standard error takes. Plain calls only: a
+// signal handler runs it too.
+bool write_all(const char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(STDERR_FILENO, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
 }
 
 // A reader that has gone must not kill the program: SIGPIPE is held back for the write, and
@@ -50,22 +68,62 @@ void write_standard_error(const std::string& line) {
     sigemptyset(&broken_pipe);
     sigaddset(&broken_pipe, SIGPIPE);
     sigprocmask(SIG_BLOCK, &broken_pipe, &before);
-    std::size_t done = 0;
-    bool broke = false;
-    while (done < line.size()) {
-        const ssize_t put = write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            broke = put < 0 && errno == EPIPE;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    errno = 0;
+    const bool broke = !write_all(line.data(), line.size()) && errno == EPIPE;
     if (broke && sigismember(&before, SIGPIPE) == 0) {
         const timespec at_once{};
         sigtimedwait(&broken_pipe, nullptr, &at_once);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The lines of the run while standard error is the console's terminal, where they would
+// break the screen: the first ones, and a count of the rest, for when the terminal is given
+// back. Plain statics, so that a signal handler can write them out.
+constexpr int KeptMost = 40;
+constexpr std::size_t KeptBytes = 16384;
+std::array<char, KeptBytes> kept;
+volatile std::sig_atomic_t kept_size = 0;
+volatile std::sig_atomic_t kept_lines = 0;
+volatile std::sig_atomic_t not_kept = 0;
+
+void keep(const std::string& line) {
+    const auto size = static_cast<std::size_t>(kept_size);
+    // Once one is left out, so are the later ones: what is written out comes in order.
+    if (not_kept > 0 || kept_lines == KeptMost || line.size() > KeptBytes - size) {
+        not_kept = not_kept + 1;
+        return;
+    }
+    std::memcpy(kept.data() + size, line.data(), line.size());
+    kept_size = static_cast<std::sig_atomic_t>(size + line.size());
+    kept_lines = kept_lines + 1;
+}
+
+void put_line(const std::string& line) {
+    switch (standard_error_place()) {
+        case StandardError::Free:
+            write_standard_error(line);
+            break;
+        case StandardError::Console:
+            keep(line);
+            break;
+        case StandardError::Shut:
+            break;
+    }
+}
+
+// "NAME: N more lines not shown ..." without the formatting calls a signal handler may not
+// make.
+void put_not_kept_count(int count) {
+    std::array<char, 24> digits{};
+    std::size_t length = 0;
+    for (; count > 0; count /= 10) digits[length++] = static_cast<char>('0' + count % 10);
+    const std::string_view name = program_name;
+    write_all(name.data(), name.size());
+    write_all(": ", 2);
+    while (length > 0) write_all(&digits[--length], 1);
+    constexpr std::string_view Rest = " more lines not shown (PC_SYSLOG=1 keeps every line)\n";
+    write_all(Rest.data(), Rest.size());
 }
 
 void write_syslog(HostLogLevel level, const std::string& line) {
@@ -108,8 +166,27 @@ std::string host_log_line(std::string_view text, std::string_view detail) {
 
 void host_log(HostLogLevel level, std::string_view text, std::string_view detail) {
     const std::string line = host_log_line(text, detail);
-    if (standard_error_free()) write_standard_error(program_name + ": " + line + "\n");
+    put_line(program_name + ": " + line + "\n");
     write_syslog(level, line);
+}
+
+void host_line(std::string_view line) {
+    put_line(std::string(line) + "\n");
+}
+
+const std::string& host_log_name() {
+    return program_name;
+}
+
+void put_kept_host_lines() {
+    // Taken before they are written: a signal handler that comes meanwhile writes none twice.
+    const auto size = static_cast<std::size_t>(kept_size);
+    const int rest = not_kept;
+    kept_size = 0;
+    kept_lines = 0;
+    not_kept = 0;
+    write_all(kept.data(), size);
+    if (rest > 0) put_not_kept_count(rest);
 }
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos/program.h"
+#include "platform/host/host_failure.h"
 #include "tests/common/default_record.h"
 #include "tests/platform/dos/file_size_limit.h"
 
@@ -104,6 +105,7 @@ TEST_F(SettingsFile, LongerFileIsReadAndKeepsItsTailOnSave) {
     EXPECT_TRUE(same_bytes(file_bytes(dir_ / "tvnregis.dat"), image_bytes(loaded) + tail));
 }
 
+// The error names the file, its host path and what was wrong, for the host's log.
 TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
     enum class Kind { Missing, Short, Directory, ReadOnly };
     struct Case {
@@ -111,14 +113,16 @@ TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
         Kind kind;
         void (*body)();
         int code;
+        const char* reason;
     };
     const Case cases[] = {
-        {"setup load, short file", Kind::Short, setup_load, 100},
-        {"setup load, directory", Kind::Directory, setup_load, 5},
-        {"setup save, missing file", Kind::Missing, setup_save, 2},
-        {"setup save, directory", Kind::Directory, setup_save, 5},
-        {"setup load, read-only file", Kind::ReadOnly, setup_load, 5},
-        {"setup save, read-only file", Kind::ReadOnly, setup_save, 5},
+        {"setup load, short file", Kind::Short, setup_load, 100,
+         "100 bytes, shorter than a record"},
+        {"setup load, directory", Kind::Directory, setup_load, 5, "Is a directory"},
+        {"setup save, missing file", Kind::Missing, setup_save, 2, "No such file or directory"},
+        {"setup save, directory", Kind::Directory, setup_save, 5, "Is a directory"},
+        {"setup load, read-only file", Kind::ReadOnly, setup_load, 5, "read-only"},
+        {"setup save, read-only file", Kind::ReadOnly, setup_save, 5, "read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +145,8 @@ TEST_F(SettingsFile, FailedFileCallsEndTheProgramAndLeaveTheFileAsItWas) {
         const std::string before = fs::is_regular_file(file_) ? file_bytes(file_) : "";
 
         EXPECT_EQ(run_as_program(c.body), c.code);
+        EXPECT_EQ(pc::runtime_error_detail(c.code, pc::last_host_call_name()),
+                  "TVNREGIS.DAT: " + (dir_ / file_).string() + ": " + c.reason);
         EXPECT_EQ(fs::exists(file_), existed);
         if (fs::is_regular_file(file_)) {
             EXPECT_TRUE(same_bytes(file_bytes(file_), before));

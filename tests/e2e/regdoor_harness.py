@@ -78,10 +78,9 @@ def answers_blocks(user_name, pairs, minutes, date=START_DATE):
     return [answers_block(user_name, pairs, date, clock_after(m)) for m in minutes]
 
 
-def error_file(text, door_name="Veltra", minute=0):
-    """$door.err of one error at a minute past START_TIME; the door's name as it stands
-    at the error."""
-    header = f"{START_DATE} {clock_after(minute)} {door_name} 3.1 of 10-08-89".encode()
+def error_file(text, minute=0):
+    """$door.err of one error at a minute past START_TIME, under the door's name."""
+    header = f"{START_DATE} {clock_after(minute)} TVN Register Door 3.1 of 10-08-89".encode()
     return header + CRLF + b" " + text.encode() + CRLF
 
 

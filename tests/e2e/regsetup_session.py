@@ -104,6 +104,11 @@ class Regsetup:
         terminal = self._file("terminal")
         return terminal.stat().st_size if terminal.exists() else 0
 
+    def terminal_output(self):
+        """Everything regsetup has written to the terminal so far."""
+        terminal = self._file("terminal")
+        return terminal.read_bytes().decode("utf-8", "replace") if terminal.exists() else ""
+
     def terminal_modes(self):
         """The terminal's stty settings before regsetup started and after it ended."""
         return self._file("before").read_text(), self._file("after").read_text()

@@ -84,10 +84,8 @@ EVENT_BATCH = b"@echo off\r\nbackup\r\n"
 EVENT_DUE = {"EventActive": True, "EventTime": START_TIME, "EventLeadMinutes": 0,
              "NoTimeCut": True}
 NO_DISK_SPACE = event_line("Sorry, no disk space for D:\\PCB\\EVENT.BAT")
-# The error file's header: the date and time, the door's name (as it stands at the error)
-# and version.
-ERROR_HEADER = re.compile(
-    rf"{START_DATE} 12:\d\d (Veltra|TVN Register Door) 3\.1 of 10-08-89".encode())
+# The error file's header: the date and time, the door's name and version.
+ERROR_HEADER = re.compile(rf"{START_DATE} 12:\d\d TVN Register Door 3\.1 of 10-08-89".encode())
 
 
 @dataclass(frozen=True)

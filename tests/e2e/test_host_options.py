@@ -1,6 +1,7 @@
 """--help and --version, as the only argument, are answered on standard output before the PC
-starts: exit code 0, nothing on standard error, no file touched. Any other command line is
-read as the programs always read it."""
+starts: exit code 0, nothing on standard error, no file touched. regdoor reads any other
+command line as it always does; regsetup, which takes no arguments, refuses one. A command
+line neither can take ends with a hint at --help on standard error."""
 
 import shutil
 import subprocess
@@ -13,6 +14,9 @@ from regdoor_harness import REGDOOR, WAIT_OUT, error_file, needs_door
 from regsetup_session import REGSETUP
 
 ENVIRONMENT = ("PC_DRIVE_A", "PC_COM1", "PC_CONSOLE", "PC_LPT1", "PC_DOSMEM", "PC_SYSLOG")
+USAGE_ERROR = "Error:  Invalid command parameters"
+DOOR_HINT = f"regdoor: {USAGE_ERROR}\nTry 'regdoor --help'.\n"
+SETUP_HINT = "regsetup takes no arguments: {}\nTry 'regsetup --help'.\n"
 
 
 @needs_door
@@ -59,6 +63,28 @@ class HostOptions(unittest.TestCase):
         self.assertIn((Path(directory) / "$door.err").read_bytes(),
                       [error_file("Error: Can't open: NOWHERE\\PCBOARD.SYS", minute=m)
                        for m in run.clock.minutes()])
+
+    def test_a_command_line_the_program_cannot_take_ends_with_a_hint(self):
+        # regdoor's usage error as ever (the error file, the pause, 99), then the hint;
+        # regsetup says so before it touches anything.
+        cases = ((REGDOOR, [], 99, DOOR_HINT),
+                 (REGDOOR, ["-h"], 99, DOOR_HINT),
+                 (REGDOOR, ["--bogus"], 99, DOOR_HINT),
+                 (REGSETUP, ["-h"], 1, SETUP_HINT.format("-h")),
+                 (REGSETUP, ["--bogus", "x"], 1, SETUP_HINT.format("--bogus")),
+                 (REGSETUP, ["--help", "x"], 1, SETUP_HINT.format("--help")))
+        for program, args, code, said in cases:
+            with self.subTest([program.name, *args]):
+                directory = Path(tempfile.mkdtemp(prefix="usage-"))
+                self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+                run = HeadlessRun(self, program, args, directory, rate=WAIT_OUT)
+                self.assertEqual(run.wait_exit(), code)
+                self.assertEqual(run.stderr(), said)
+                if program is REGDOOR:
+                    self.assertIn((directory / "$door.err").read_bytes(),
+                                  [error_file(USAGE_ERROR, minute=m) for m in run.clock.minutes()])
+                else:
+                    self.assertEqual(list(directory.iterdir()), [], "no file is touched")
 
 
 if __name__ == "__main__":

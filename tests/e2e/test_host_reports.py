@@ -1,8 +1,9 @@
 """A door with no console still has its errors seen on the host: every fatal error and every
 DOS error report is also one line on standard error, led by "regdoor: ", with the host path
 and the host's reason behind the DOS name (or the PC_DRIVE_x an unmapped drive needs), and
-with PC_SYSLOG=1 in syslog too. Never on the caller's line or the console's terminal. The
-programs' own texts stay where they always were."""
+with PC_SYSLOG=1 in syslog too. Never on the caller's line; on the console's terminal only
+once the program has given the terminal back, below its screen. The programs' own texts stay
+where they always were."""
 
 import os
 import re
@@ -16,6 +17,7 @@ from headless_harness import HeadlessRun
 from regdoor_harness import REGDOOR, WAIT_OUT, DoorRun, error_file, make_board, needs_door
 from regsetup_session import Regsetup
 from remote_harness import Caller
+from waiting import wait_until
 
 RUNTIME = r"Runtime error: 2 PC=[0-9A-F]{4}:[0-9A-F]{4}"
 
@@ -87,14 +89,6 @@ class StandardError(unittest.TestCase):
         caller = Caller(ours)
         self.assertNotIn(b"regdoor:", caller.read_to_end(timeout=30))
 
-    def test_nothing_goes_to_standard_error_when_it_is_the_consoles_terminal(self):
-        board = make_board(self, pcboard_dat=False)
-        run = DoorRun(self, board).start()
-        run.wait_for("(15 second delay) Press (Enter):")
-        run.type("")
-        self.assertEqual(run.wait_exit(timeout=20), 99)
-        self.assertNotIn("regdoor:", run.terminal_output())
-
     def test_regsetup_names_the_file_of_its_runtime_error(self):
         with Regsetup(start=False, stderr=True) as s:
             s.settings_path.mkdir()
@@ -103,6 +97,52 @@ class StandardError(unittest.TestCase):
             s.wait_text("Runtime error 5")
             self.assertEqual(s.stderr(), f"regsetup: Runtime error 5 (TVNREGIS.DAT: "
                                          f"{s.settings_path}: Is a directory)\n")
+
+
+# Leaving the terminal's alternate screen: the program has given the terminal back.
+GIVEN_BACK = "\x1b[?1049l"
+
+
+@needs_door
+class AtTheConsole(unittest.TestCase):
+    """At the console the lines for the host wait for the end of the run: then each comes
+    once, in order, below the text the screen showed."""
+
+    def assert_lines_for_the_host(self, output, name, lines):
+        """output() (what reached the terminal) comes to hold the lines for the host
+        after the terminal was given back, and none before."""
+        def shown():
+            text = output()
+            given_back = text.rfind(GIVEN_BACK)
+            after = text[given_back:].split("\r\n") if given_back >= 0 else []
+            ours = [line for line in after if line.startswith((f"{name}:", f"Try '{name}"))]
+            return text if ours == lines else None
+        text = wait_until(shown, f"{lines} after the screen", timeout=10, state=output)
+        self.assertNotIn(f"{name}:", text[:text.rfind(GIVEN_BACK)], "none on the screen")
+
+    def test_regdoor_at_the_console_a_wrong_board_path_and_a_usage_error(self):
+        board = make_board(self)
+        typed = str(board.system_dir)  # the host's path where a DOS name belongs
+        sys_name = f"{typed.upper()}\\PCBOARD.SYS"
+        hint = (f"({board.system_dir} exists on the host: map it to a drive, e.g. "
+                f"PC_DRIVE_D={board.root} and D:\\PCB)")
+        report = f"regdoor: DOS error [DIR NOT FOUND] on file [{sys_name}] during [OPEN] {hint}"
+        cases = (([board.args[0], typed],
+                  [report] * 5 + [f"regdoor: Error: Can't open: {sys_name} {hint}"]),
+                 ([], ["regdoor: Error:  Invalid command parameters", "Try 'regdoor --help'."]))
+        for args, lines in cases:
+            with self.subTest(args):
+                run = DoorRun(self, board, args=args, rate=WAIT_OUT).start()
+                self.assertEqual(run.wait_exit(), 99)
+                self.assert_lines_for_the_host(run.terminal_output, "regdoor", lines)
+
+    def test_regsetup_at_the_console_names_the_file_of_its_runtime_error(self):
+        with Regsetup(start=False) as s:
+            s.settings_path.mkdir()  # refused as root too
+            s.start()
+            self.assertEqual(s.wait_exit(), 5)
+            self.assert_lines_for_the_host(s.terminal_output, "regsetup", [
+                f"regsetup: Runtime error 5 (TVNREGIS.DAT: {s.settings_path}: Is a directory)"])
 
 
 def private_syslog_ready():

@@ -22,7 +22,7 @@ class FileErrors(unittest.TestCase):
                 s.start()
                 self.assertEqual(s.wait_exit(), number)
                 s.wait_text(f"Runtime error {number}")
-                self.assertNotIn("TVN", "".join(s.screen()))
+                self.assertNotIn("TVN Registration", "".join(s.screen()))  # no title
                 self.assertEqual(stat.S_IFMT(os.lstat(s.settings_path).st_mode), kind)
                 if before is not None:
                     self.assertEqual(s.settings(), before)

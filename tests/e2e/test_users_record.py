@@ -111,7 +111,7 @@ class LostWriteBack(unittest.TestCase):
                 self.assertEqual(host_lines, [f"regdoor: {line} {detail}"
                                               for line in [*reports, lost]])
                 self.assertIn((board.door_dir / "$door.err").read_bytes(),
-                              [error_file(f"{lost} {detail}", "TVN Register Door", m)
+                              [error_file(f"{lost} {detail}", m)
                                for m in minutes])
                 self.assertEqual(board.users.read_bytes(), users)
 

@@ -70,9 +70,12 @@ TEST_F(FatalErrorTest, RemoteCallerIsToldTheDoorReturns) {
     EXPECT_EQ(file_text("CAP.OUT"), "\r\nx\r\nFatal Error!  Returning to system...\r\n");
 }
 
+// Both under the door's name, though DoorName is another one during start-up.
 TEST_F(FatalErrorTest, LaterErrorsAreAppended) {
     set_clock(2024, 5, 17, 23, 59);
+    DoorName = "Veltra";
     EXPECT_EQ(exit_code_of([] { fatal_error("first"); }), 99);
+    DoorName = "TVN Register Door";
     set_clock(2024, 5, 18, 0, 1);
     EXPECT_EQ(exit_code_of([] { fatal_error("second"); }), 99);
     EXPECT_EQ(file_text("$door.err"), header("05-17-24", "23:59") + " first\r\n" +

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -19,10 +20,12 @@
 
 #include "platform/console/console.h"
 #include "platform/console/crt.h"
+#include "platform/console/host_terminal_drawing.h"
 #include "platform/console/host_terminal_keys.h"
 #include "platform/console/host_terminal_lending.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/screen.h"
+#include "platform/host/host_log.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/multitasker.h"
 
@@ -176,6 +179,54 @@ TEST_F(HostTerminal, LongOutputIsDrawnAndKeysTypedMeanwhileAreSeen) {
     ASSERT_NE(read_until("RUNBYQ"), std::string::npos);
     type("sx");
     EXPECT_EQ(finish(), 0);
+}
+
+// While standard error is the console's terminal the lines for the host wait, so as not to
+// break the screen; once the terminal is given back, at the end or by a signal, each comes
+// once, in order, below the screen's text; past the first 40, a count of the rest.
+TEST_F(HostTerminal, LinesForTheHostComeOnceTheTerminalIsGivenBack) {
+    struct Case {
+        const char* way;
+        int lines;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"at the end", 3, [] { pc::stop_host_terminal(); }},
+        {"by a signal", 3, [] { raise(SIGTERM); }},
+        {"more than are kept", 45, [] { pc::stop_host_terminal(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        seen.clear();
+        const std::string terminal = ptsname(master);
+        run([&c, &terminal] {
+            dup2(open(terminal.c_str(), O_WRONLY), STDERR_FILENO);
+            pc::set_host_log_name("prog");
+            put_text(3, "QZXWVU");
+            pc::host_terminal_render();  // a signal leaves only what was shown
+            for (int n = 1; n <= c.lines; ++n) {
+                pc::host_log(pc::HostLogLevel::Error, "line " + std::to_string(n));
+            }
+            c.end();
+            return 0;
+        });
+        finish();
+        std::string expected = "QZXWVU\n";
+        for (int n = 1; n <= std::min(c.lines, 40); ++n) {
+            expected += "prog: line " + std::to_string(n) + "\n";
+        }
+        if (c.lines > 40) {
+            expected += "prog: " + std::to_string(c.lines - 40) +
+                        " more lines not shown (PC_SYSLOG=1 keeps every line)\n";
+        }
+        std::string shown;  // the terminal turns line ends into CR LF
+        for (const char byte : seen) {
+            if (byte != '\r') shown += byte;
+        }
+        ASSERT_GE(shown.size(), expected.size()) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
+        EXPECT_EQ(shown.find("prog:"), shown.size() - expected.size() + 7) << "none before";
+    }
 }
 
 }  // namespace

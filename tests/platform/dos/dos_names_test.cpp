@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -164,6 +165,34 @@ TEST_F(DosNames, ADirectoryTheHostRefusesIsAccessDeniedNotMissing) {
     const pc::DosResult readme = pc::dos_open("X:\\README.TXT", pc::open_mode::Read);
     EXPECT_FALSE(readme.failed);
     pc::dos_close(readme.ax);
+}
+
+// A leading separator is the root of the current drive: a host path typed for a DOS name
+// leads elsewhere, and where the host has its directory the sysop is told how to reach it.
+TEST_F(DosNames, AHostPathTypedForADosNameSaysHowToReachItsDirectory) {
+    dir.make_dir("Board/LongerDir");
+    const ScopedEnv drive_d("PC_DRIVE_D", dir.path());  // the current drive
+    const ScopedEnv drive_e("PC_DRIVE_E", std::nullopt);
+    const std::string board = dir.at("Board");
+    std::string upper = board;  // as the door builds its names
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {upper + "/GEN\\USERS", board + "/Gen exists on the host: map it to a drive, e.g. " +
+                                    "PC_DRIVE_X=" + board + " and X:\\Gen"},
+        {board + "\\USERS",
+         board + " exists on the host: map it to a drive, e.g. PC_DRIVE_X=" + board + " and X:\\"},
+        {board + "/LongerDir/USERS", board + "/LongerDir exists on the host: map it to a drive, " +
+                                         "e.g. PC_DRIVE_E=" + board + "/LongerDir and E:\\"},
+        {board + "/Nowhere/USERS", dir.path() + "/tmp: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pc::resolve_dos_name(c.name).error, pc::dos_error::PathNotFound);
+        EXPECT_EQ(pc::host_failure(c.name), c.reason);
+    }
 }
 
 TEST_F(DosNames, EmbeddedNulEndsTheName) {

@@ -56,13 +56,16 @@ class StandardError : public ::testing::Test {
     int saved_ = -1;
 };
 
+// A hint that follows a line stands as it is.
 TEST_F(StandardError, EachLineIsLedByTheProgramsName) {
     const ScopedEnv no_line("PC_COM1", std::nullopt);
     pc::host_log(pc::HostLogLevel::Error, "Error: Can't open: X", "/x: No such file or directory");
     pc::host_log(pc::HostLogLevel::Warning, " DOS error [5] on file [X] during [OPEN]");
+    pc::host_line("Try 'prog --help'.");
     EXPECT_EQ(written(),
               "prog: Error: Can't open: X (/x: No such file or directory)\n"
-              "prog: DOS error [5] on file [X] during [OPEN]\n");
+              "prog: DOS error [5] on file [X] during [OPEN]\n"
+              "Try 'prog --help'.\n");
 }
 
 TEST_F(StandardError, NothingGoesWhereStandardErrorIsTheCallersLine) {
