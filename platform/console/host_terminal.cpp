@@ -13,6 +13,7 @@
 #include "platform/console/host_terminal_state.h"
 #include "platform/console/terminal_glyphs.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_log.h"
 #include "platform/host/host_signals.h"
 #include "platform/machine/multitasker.h"
 
@@ -125,9 +126,6 @@ void start_host_terminal() {
     terminal_fd = fd;
     t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
-        const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "console: terminal type \"%s\" is unknown; the screen is not shown\n",
-                     type ? type : "");
         if (t.file) {
             fclose(t.file);
         } else {
@@ -138,6 +136,11 @@ void start_host_terminal() {
         close(resize_pipe[1]);
         resize_pipe[0] = resize_pipe[1] = -1;
         terminal_fd = -1;
+        // Told once the terminal is let go, so that the line may go to it.
+        const char* type = std::getenv("TERM");
+        host_log(HostLogLevel::Warning, std::string("console: terminal type \"") +
+                                            (type ? type : "") +
+                                            "\" is unknown; the screen is not shown");
         return;
     }
     install_handlers();  // ours, in place of the ones the library set up
