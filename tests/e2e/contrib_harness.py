@@ -7,6 +7,8 @@ byte for byte."""
 import os
 import re
 import socket
+import subprocess
+import sys
 import tempfile
 
 from regdoor_harness import (FAST, REGDOOR, SOURCE_DIR, START, answers_blocks, faked_clock,
@@ -15,6 +17,7 @@ from remote_harness import Caller, remote_board
 from waiting import wait_until
 
 CONTRIB = SOURCE_DIR / "contrib"
+LAUNCHER = CONTRIB / "regdoor-launch"
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 ANSWERS = ("Ann Able", "Springfield")
 
@@ -99,3 +102,31 @@ def wait_for_text(path, pattern, timeout=30):
         return path.read_text(errors="replace") if path.exists() else ""
     return wait_until(lambda: re.search(pattern, text()), f"{pattern!r} in {path}", timeout,
                       state=text)
+
+
+def launch(test, board, options, pass_fds=(), env=None, launcher=LAUNCHER, regdoor=REGDOOR):
+    """The launcher as a board runs it, with the board's drive in its environment."""
+    process = subprocess.Popen(
+        [sys.executable, str(launcher), *options, "--regdoor", str(regdoor),
+         str(board.door_dir), *board.args],
+        env={**os.environ, **board.env, **clock_env(test), "PC_CONSOLE": "none", **(env or {})},
+        pass_fds=pass_fds, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE, cwd="/")
+    test.addCleanup(stop_launcher, process)
+    return process
+
+
+def stop_launcher(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+    process.stderr.close()
+
+
+def on_a_port_it_listens_on(test, board, **launching):
+    """The launcher waiting on a free loopback port, and a caller connected to it."""
+    process = launch(test, board, ["--listen", "127.0.0.1:0"], **launching)
+    said = process.stderr.readline().decode()
+    port = re.fullmatch(r"regdoor-launch: listening on 127\.0\.0\.1:(\d+)\n", said)
+    test.assertTrue(port, said)
+    return process, connect(test, int(port.group(1)))
