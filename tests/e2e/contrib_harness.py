@@ -1,18 +1,20 @@
 """Whole calls through the deployment examples of contrib/: a board whose caller registers,
-the example made to fit this machine (the board's directory, the built door, a free
-loopback port), the door on a fast faked clock so that its screen pauses pass quickly,
-and a telnet caller who answers the questionnaire; the board's files are then checked
-byte for byte."""
+the example as cmake --install leaves it under a scratch prefix and made to fit this
+machine (the board's directory, the node's lock, a free loopback port), the door on a
+fast faked clock so that its screen pauses pass quickly, and a telnet caller who answers
+the questionnaire; the board's files are then checked byte for byte."""
 
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
 
-from regdoor_harness import (FAST, REGDOOR, SOURCE_DIR, START, answers_blocks, faked_clock,
-                             questions, upgraded)
+from regdoor_harness import (BUILD_DIR, FAST, REGDOOR, SOURCE_DIR, START, answers_blocks,
+                             faked_clock, questions, upgraded)
 from remote_harness import Caller, remote_board
 from waiting import wait_until
 
@@ -23,15 +25,25 @@ ANSWERS = ("Ann Able", "Springfield")
 
 # What the examples name, and what stands for it here.
 EXAMPLE_BOARD = "/srv/board"
-EXAMPLE_REGDOOR = "/usr/local/bin/regdoor"
+EXAMPLE_LOCK = "/run/lock/regdoor-node1"
 EXAMPLE_PORT = "2301"
 
 
-def fitted(text, board, port=EXAMPLE_PORT, regdoor=REGDOOR):
-    """An example's text with this machine's board, door and port."""
+def fitted(text, board, port=EXAMPLE_PORT):
+    """An example's text with this machine's board, node lock and port."""
     return (text.replace(EXAMPLE_BOARD, str(board.root))
-            .replace(EXAMPLE_REGDOOR, str(regdoor))
+            .replace(EXAMPLE_LOCK, str(board.root / "node1.lock"))
             .replace(EXAMPLE_PORT, str(port)))
+
+
+def installed(test):
+    """The build installed under a scratch prefix (cmake --install): the prefix."""
+    prefix = Path(tempfile.mkdtemp(prefix="regdoor-prefix-"))
+    test.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+    done = subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(prefix)],
+                          capture_output=True, text=True, timeout=60)
+    test.assertEqual(done.returncode, 0, done.stderr)
+    return prefix
 
 
 def free_port():
