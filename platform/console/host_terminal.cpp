@@ -12,6 +12,7 @@
 #include "platform/console/host_terminal_drawing.h"
 #include "platform/console/host_terminal_state.h"
 #include "platform/console/terminal_glyphs.h"
+#include "platform/console/terminal_type.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_log.h"
 #include "platform/host/host_signals.h"
@@ -124,7 +125,7 @@ void start_host_terminal() {
     choose_terminal_glyphs();  // look-alikes for what the locale's character set lacks
     t.typing.choose();
     terminal_fd = fd;
-    t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
+    t.screen = t.file && terminal_type_known(fd) ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
         if (t.file) {
             fclose(t.file);
