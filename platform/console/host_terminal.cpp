@@ -12,6 +12,7 @@
 #include "platform/console/host_terminal_drawing.h"
 #include "platform/console/host_terminal_state.h"
 #include "platform/console/terminal_glyphs.h"
+#include "platform/console/terminal_type.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_log.h"
 #include "platform/host/host_signals.h"
@@ -124,11 +125,8 @@ void start_host_terminal() {
     choose_terminal_glyphs();  // look-alikes for what the locale's character set lacks
     t.typing.choose();
     terminal_fd = fd;
-    t.screen = t.file ? newterm(nullptr, t.file, t.file) : nullptr;
+    t.screen = t.file && terminal_type_known(fd) ? newterm(nullptr, t.file, t.file) : nullptr;
     if (t.screen == nullptr) {  // no usable terminal type: keep the screen in memory
-        const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "console: terminal type \"%s\" is unknown; the screen is not shown\n",
-                     type ? type : "");
         if (t.file) {
             fclose(t.file);
         } else {
@@ -139,6 +137,11 @@ void start_host_terminal() {
         close(resize_pipe[1]);
         resize_pipe[0] = resize_pipe[1] = -1;
         terminal_fd = -1;
+        // Told once the terminal is let go, so that the line may go to it.
+        const char* type = std::getenv("TERM");
+        host_log(HostLogLevel::Warning, std::string("console: terminal type \"") +
+                                            (type ? type : "") +
+                                            "\" is unknown; the screen is not shown");
         return;
     }
     install_handlers();  // ours, in place of the ones the library set up

@@ -12,10 +12,22 @@
 
 namespace pc {
 
+namespace {
+
+// DOS names its command interpreter in COMSPEC from boot on; a Linux host seldom sets it,
+// so the PC's is then the host's shell.
+std::string host_shell() {
+    const char* shell = std::getenv("SHELL");
+    return shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+}
+
+}  // namespace
+
 std::optional<std::string> get_env(std::string_view name) {
-    const char* value = std::getenv(std::string(name.substr(0, name.find('\0'))).c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
+    const std::string key(name.substr(0, name.find('\0')));
+    if (const char* value = std::getenv(key.c_str())) return std::string(value);
+    if (key == "COMSPEC") return host_shell();
+    return std::nullopt;
 }
 
 std::string current_directory() {

@@ -7,6 +7,8 @@
 
 namespace pc {
 
+// A variable of the host's environment; COMSPEC, when the host has none, is the host's
+// shell ($SHELL, else /bin/sh), as DOS always names a command interpreter.
 std::optional<std::string> get_env(std::string_view name);
 // The current directory as a DOS path with drive ("C:\WORK\BOARD"), from the host's working
 // directory and the drive map.

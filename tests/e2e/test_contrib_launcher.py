@@ -1,55 +1,26 @@
 """contrib/regdoor-launch: the caller comes on a port it listens on, on a connected socket
 the board hands over, or on a listening socket the board hands over; in each case the door
 runs in the node's directory with the call on descriptor 3, the caller registers, and the
-launcher ends with the door's exit status."""
+launcher ends with the door's exit status. A UTF-8 caller is asked for by an option or the
+environment; a second caller on a node whose lock a call holds is told so and hung up on."""
 
+import fcntl
 import os
-import re
 import socket
-import subprocess
-import sys
 import unittest
 
-from contrib_harness import CONTRIB, clock_env, connect, loopback_listener, register, \
-    registration_board
-from regdoor_harness import REGDOOR, needs_door
+from contrib_harness import ANSWERS, QUESTIONS, connect, launch, loopback_listener, \
+    on_a_port_it_listens_on, register, registration_board
+from regdoor_harness import answers_blocks, needs_door
 from remote_harness import Caller, needs_remote
 from waiting import wait_for_exit
 
-LAUNCHER = CONTRIB / "regdoor-launch"
 
-
-def launch(test, board, options, pass_fds=()):
-    """The launcher as a board runs it, with the board's drive in its environment."""
-    process = subprocess.Popen(
-        [sys.executable, str(LAUNCHER), *options, "--regdoor", str(REGDOOR),
-         str(board.door_dir), *board.args],
-        env={**os.environ, **board.env, **clock_env(test), "PC_CONSOLE": "none"},
-        pass_fds=pass_fds, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=subprocess.PIPE, cwd="/")
-    test.addCleanup(stop, process)
-    return process
-
-
-def stop(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
-    process.stderr.close()
-
-
-def on_a_port_it_listens_on(test, board):
-    process = launch(test, board, ["--listen", "127.0.0.1:0"])
-    said = process.stderr.readline().decode()
-    port = re.fullmatch(r"regdoor-launch: listening on 127\.0\.0\.1:(\d+)\n", said)
-    test.assertTrue(port, said)
-    return process, connect(test, int(port.group(1)))
-
-
-def on_a_connected_socket(test, board):
+def on_a_connected_socket(test, board, options=(), env=None):
     ours, theirs = socket.socketpair()
     with theirs:
-        process = launch(test, board, ["--fd", str(theirs.fileno())], (theirs.fileno(),))
+        process = launch(test, board, ["--fd", str(theirs.fileno()), *options],
+                         (theirs.fileno(),), env)
     caller = Caller(ours, telnet=True)
     test.addCleanup(caller.hang_up)
     return process, caller
@@ -73,6 +44,41 @@ class Launcher(unittest.TestCase):
                 register(self, board, clock, caller)
                 self.assertEqual(wait_for_exit(process, "the launcher", 30), 0,
                                  process.stderr.read())
+
+    def test_a_utf8_caller_is_asked_for_by_option_or_environment(self):
+        for options, env in ((["--utf8"], None), ([], {"REGDOOR_LAUNCH_UTF8": "1"})):
+            with self.subTest(options=options, env=env):
+                board, clock = registration_board(self)
+                process, caller = on_a_connected_socket(self, board, options, env)
+                caller.answer(QUESTIONS[0], "Ann \u00bd".encode())
+                caller.answer(QUESTIONS[1], ANSWERS[1])
+                caller.answer("(Enter)=no?", "")
+                self.assertIn("1.8\u00df".encode(), caller.read_to_end())  # CP437's E1
+                self.assertEqual(wait_for_exit(process, "the launcher", 30), 0)
+                self.assertIn(board.answers.read_bytes(), answers_blocks(
+                    "SAMPLE ONE", [(QUESTIONS[0], "Ann \u00bd"), (QUESTIONS[1], ANSWERS[1])],
+                    clock.minutes()))
+
+    def test_a_caller_on_a_busy_node_is_told_so_and_hung_up_on(self):
+        board, clock = registration_board(self)
+        lock = board.root / "node1.lock"
+        busy_file = board.root / "BUSY"
+        busy_file.write_bytes(b"Node 1 \xfe busy\r\n")
+        first, caller = on_a_connected_socket(self, board, ["--lock", str(lock)])
+        caller.wait_for(QUESTIONS[0])
+        for options, shown in (([], b"All nodes are busy, please call again later.\r\n"),
+                               (["--busy-file", str(busy_file), "--utf8"],
+                                "Node 1 \u25a0 busy\r\n".encode())):
+            with self.subTest(options=options):
+                second, turned_away = on_a_connected_socket(
+                    self, board, ["--lock", str(lock), *options])
+                self.assertEqual(turned_away.read_to_end(timeout=30), shown)
+                self.assertEqual(wait_for_exit(second, "the second launcher", 30), 75)
+                self.assertIn(b"the node is busy", second.stderr.read())
+        register(self, board, clock, caller)
+        self.assertEqual(wait_for_exit(first, "the launcher", 30), 0)
+        with open(lock, "rb") as free:  # the door's end let the node go
+            fcntl.flock(free, fcntl.LOCK_EX | fcntl.LOCK_NB)
 
     def test_a_descriptor_that_is_no_socket_is_refused_before_the_door_runs(self):
         board, _ = registration_board(self)

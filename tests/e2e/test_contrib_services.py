@@ -1,10 +1,10 @@
-"""The service examples of contrib/, each serving a telnet caller on a loopback port who
-registers: the systemd socket unit and service template (checked by systemd-analyze, and
-the service's command line run under systemd-socket-activate --accept, which hands the
-connection over as systemd does), the inetd entry (its command line under
-systemd-socket-activate --inetd, which hands the listening socket over as inetd's "wait"
-does) and the xinetd entry (xinetd itself, in the foreground
-with a private configuration)."""
+"""The service examples of contrib/ as they are installed, each serving a telnet caller on a
+loopback port who registers: the systemd socket unit and service template (checked by
+systemd-analyze, and the service's command line run under systemd-socket-activate
+--accept, which hands the connection over as systemd does), the inetd entry (its command
+line under systemd-socket-activate --inetd, which hands the listening socket over as
+inetd's "wait" does) and the xinetd entry (xinetd itself, in the foreground with a private
+configuration), under which a second caller meanwhile is told that the node is busy."""
 
 import getpass
 import grp
@@ -17,16 +17,21 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from contrib_harness import CONTRIB, EXAMPLE_REGDOOR, clock_env, connect, fitted, free_port, \
+from contrib_harness import clock_env, connect, fitted, free_port, installed, \
     loopback_listener, register, registration_board, wait_for_text
-from regdoor_harness import BUILD_DIR, needs_door
+from regdoor_harness import needs_door
 from remote_harness import needs_remote
 from waiting import wait_for_exit
 
-SOCKET_UNIT = CONTRIB / "systemd" / "regdoor-node1.socket"
-SERVICE_UNIT = CONTRIB / "systemd" / "regdoor-node1@.service"
-INETD_ENTRY = CONTRIB / "inetd.conf"
-XINETD_ENTRY = CONTRIB / "xinetd.d" / "regdoor-node1"
+# Where cmake --install puts each, under the prefix.
+UNITS = Path("lib/systemd/system")
+SOCKET_UNIT = UNITS / "regdoor-node1.socket"
+SERVICE_UNIT = UNITS / "regdoor-node1@.service"
+EXAMPLES = Path("share/doc/regdoor/examples")
+INETD_ENTRY = EXAMPLES / "inetd.conf"
+XINETD_ENTRY = EXAMPLES / "xinetd.d" / "regdoor-node1"
+BUSY = b"All nodes are busy, please call again later.\r\n"
+needs_installer = unittest.skipUnless(shutil.which("cmake"), "cmake is missing")
 needs_activate = unittest.skipUnless(shutil.which("systemd-socket-activate"),
                                      "systemd-socket-activate is missing")
 
@@ -86,18 +91,15 @@ def stop(process):
 @needs_door
 @needs_remote
 @needs_activate
+@needs_installer
 class SystemdUnits(unittest.TestCase):
-    @unittest.skipUnless(shutil.which("systemd-analyze") and shutil.which("cmake"),
-                         "systemd-analyze or cmake is missing")
+    @unittest.skipUnless(shutil.which("systemd-analyze"), "systemd-analyze is missing")
     def test_the_units_verify_with_the_installed_door_and_manual_page(self):
-        prefix = scratch(self, "regdoor-prefix-")
-        subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(prefix)],
-                       check=True, capture_output=True, timeout=60)
+        prefix = installed(self)
         board, _ = registration_board(self)
         units = scratch(self, "regdoor-units-")
         for unit in (SOCKET_UNIT, SERVICE_UNIT):
-            (units / unit.name).write_text(
-                fitted(unit.read_text(), board, regdoor=prefix / "bin" / "regdoor"))
+            (units / unit.name).write_text(fitted((prefix / unit).read_text(), board))
         done = subprocess.run(
             ["systemd-analyze", "verify", *(str(units / u.name) for u in (SOCKET_UNIT,
                                                                           SERVICE_UNIT))],
@@ -106,13 +108,14 @@ class SystemdUnits(unittest.TestCase):
         self.assertEqual((done.returncode, done.stderr), (0, ""))
 
     def test_a_caller_registers_through_the_socket_unit(self):
-        self.assertEqual(unit_settings(SOCKET_UNIT.read_text())["Accept"], ["yes"])
+        prefix = installed(self)
+        self.assertEqual(unit_settings((prefix / SOCKET_UNIT).read_text())["Accept"], ["yes"])
         board, clock = registration_board(self)
-        service = unit_settings(fitted(SERVICE_UNIT.read_text(), board))
+        service = unit_settings(fitted((prefix / SERVICE_UNIT).read_text(), board))
         env = dict(pair.split("=", 1) for value in service["Environment"]
                    for pair in shlex.split(value))
         port, report, _ = socket_activate(self, ["--accept"], shlex.split(service["ExecStart"][0]),
-                                       {**env, **clock_env(self)}, service["WorkingDirectory"][0])
+                                       {**env, **clock_env(self)}, "/")
         register(self, board, clock, connect(self, port))
         self.assertEqual(wait_for_text(report, r"died with code (\d+)").group(1), "0")
 
@@ -120,9 +123,10 @@ class SystemdUnits(unittest.TestCase):
 @needs_door
 @needs_remote
 @needs_activate
+@needs_installer
 class InetdEntry(unittest.TestCase):
     def test_a_caller_registers_through_the_entry(self):
-        entry = [line.split() for line in INETD_ENTRY.read_text().splitlines()
+        entry = [line.split() for line in (installed(self) / INETD_ENTRY).read_text().splitlines()
                  if line.strip() and not line.startswith("#")]
         self.assertEqual(len(entry), 1)
         _, kind, protocol, wait, _, program, *argv = entry[0]
@@ -137,16 +141,17 @@ class InetdEntry(unittest.TestCase):
 
 @needs_door
 @needs_remote
+@needs_installer
 @unittest.skipUnless(shutil.which("xinetd") and os.geteuid() == 0,
                      "xinetd is missing, or this is not root (xinetd runs services as a user)")
 class XinetdEntry(unittest.TestCase):
-    def start_xinetd(self, board):
+    def start_xinetd(self, board, entry):
         """xinetd in the foreground with the entry alone, on a free loopback port; the port
         and xinetd's log."""
         work = scratch(self, "regdoor-xinetd-")
         port = free_port()
         clock = " ".join(f"{name}={value}" for name, value in clock_env(self).items())
-        entry = fitted(XINETD_ENTRY.read_text(), board, port=port)
+        entry = fitted(entry, board, port=port)
         entry = (entry.replace("= bbs", f"= {getpass.getuser()}", 1)
                  .replace("= bbs", f"= {grp.getgrgid(os.getgid()).gr_name}", 1)
                  .replace("    env         = ", f"    bind        = 127.0.0.1\n"
@@ -163,16 +168,19 @@ class XinetdEntry(unittest.TestCase):
         wait_for_text(log, "Started working: 1 available service")
         return port, log
 
-    def test_a_caller_registers_and_a_second_one_is_turned_away_meanwhile(self):
-        self.assertIn(EXAMPLE_REGDOOR, XINETD_ENTRY.read_text())
+    def test_a_caller_registers_and_a_second_one_is_told_the_node_is_busy_meanwhile(self):
+        prefix = installed(self)
+        entry = (prefix / XINETD_ENTRY).read_text()
+        self.assertIn(f"server      = {prefix}/bin/regdoor-launch\n", entry)
         board, clock = registration_board(self)
-        port, log = self.start_xinetd(board)
+        port, log = self.start_xinetd(board, entry)
         caller = connect(self, port)
         caller.wait_for("What is your REAL name?")
         second = connect(self, port)
-        self.assertEqual(second.read_to_end(timeout=10), b"")  # one node, one call
+        self.assertEqual(second.read_to_end(timeout=30), BUSY)  # one node, one call
+        self.assertEqual(wait_for_text(log, r"EXIT: regdoor-node1 status=(\d+)").group(1), "75")
         register(self, board, clock, caller)
-        self.assertEqual(wait_for_text(log, r"EXIT: regdoor-node1 status=(\d+)").group(1), "0")
+        wait_for_text(log, r"EXIT: regdoor-node1 status=0\b")  # the door's end
 
 
 if __name__ == "__main__":

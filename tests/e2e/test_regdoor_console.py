@@ -1,7 +1,7 @@
 """The door's console on the sysop's terminal: the report lines of a held file come one by
 one as the tries fail, the last screen stays after an ending signal, a terminal smaller
-than 80 x 25 is told of once, and a terminal without UTF-8 shows ASCII look-alikes of the
-PC's glyphs."""
+than 80 x 25 is told of once, so is a terminal type unknown, and a terminal without UTF-8
+shows ASCII look-alikes of the PC's glyphs."""
 
 import os
 import shutil
@@ -13,7 +13,7 @@ import unittest
 from pathlib import Path
 
 from host_process import DENY_ALL, Holder, cpu_seconds
-from regdoor_harness import REAL, REGDOOR, DoorRun, answers_blocks, needs_door
+from regdoor_harness import REAL, REGDOOR, DoorRun, answers_blocks, make_board, needs_door
 from sysop_console import QUESTION, board_for, start
 from waiting import wait_until
 
@@ -128,6 +128,19 @@ class SmallTerminal(unittest.TestCase):
                 self.assertEqual(run.terminal_output().count(note), 1)
                 self.assertIn(board.answers.read_bytes(), answers_blocks(
                     "SAMPLE ONE", [(QUESTION, "Ann")], run.clock.minutes()))
+
+
+@needs_door
+class UnknownTerminalType(unittest.TestCase):
+    def test_the_dark_console_is_told_of_in_a_line_led_by_the_programs_name(self):
+        board = make_board(self, pcboard_dat=False)  # a door that ends by itself
+        errors = Path(tempfile.mkdtemp(prefix="regdoor-stderr-")) / "stderr"
+        self.addCleanup(shutil.rmtree, errors.parent)
+        run = DoorRun(self, board, env={"TERM": "no-such-terminal"}, stderr=errors).start()
+        self.assertEqual(run.wait_exit(), 99)
+        self.assertEqual(errors.read_text().splitlines()[0],
+                         'regdoor: console: terminal type "no-such-terminal" is unknown; '
+                         "the screen is not shown")
 
 
 # Box corners and lines, arrows and triangles, shades and a block, accented letters, a

@@ -1,10 +1,13 @@
 """The sysop's tools at the console: the DOS shell, answers fed from a file, the node
 listing, a chat, and a chat request from another node."""
 
+import shutil
+import tempfile
 import unittest
+from pathlib import Path
 
-from regdoor_harness import needs_door, timed_events
-from sysop_console import board_for, finish, start, wait_status
+from regdoor_harness import DoorRun, needs_door, timed_events
+from sysop_console import QUESTION, board_for, finish, start, wait_status
 
 
 def node(status, label, name="", city=""):
@@ -14,20 +17,30 @@ def node(status, label, name="", city=""):
 
 @needs_door
 class SysopTools(unittest.TestCase):
-    def test_f5_runs_the_shell_on_the_terminal_and_comes_back(self):
-        board = board_for(self)
-        run = start(self, board, env={"COMSPEC": "/bin/sh"})
-        run.keys("F5")
-        run.wait_for("Type EXIT to return to TVN Register Door")
-        run.type("echo shell-ran > shell.out; exit")
-        run.wait_for("Sysop back from DOS at ")
-        wait_status(run, "(Home)=Help")
-        self.assertEqual((board.door_dir / "shell.out").read_text(), "shell-ran\n")
-        finish(self, run)
-        self.assertIn(board.caller_log.read_bytes(), timed_events(
-            "Sysop exited to DOS", "Sysop back from DOS", run.clock.minutes()))
+    def test_f5_runs_comspec_else_the_hosts_shell_and_comes_back(self):
+        shell = Path(tempfile.mkdtemp(prefix="regdoor-shell-")) / "sysops-shell"
+        self.addCleanup(shutil.rmtree, shell.parent)
+        shell.symlink_to("/bin/sh")
+        # What the door's start leaves of each variable; the shell says its name in $0.
+        for settings, runs in ((["COMSPEC=/bin/sh"], "/bin/sh"),
+                               (["-u", "COMSPEC", f"SHELL={shell}"], str(shell)),
+                               (["-u", "COMSPEC", "-u", "SHELL"], "/bin/sh")):
+            with self.subTest(runs=runs, settings=settings):
+                board = board_for(self)
+                run = DoorRun(self, board, launcher=["env", *settings]).start()
+                run.wait_for(QUESTION)
+                run.wait_for("(Home)=Help")
+                run.keys("F5")
+                run.wait_for("Type EXIT to return to TVN Register Door")
+                run.type("echo $0 > shell.out; exit")
+                run.wait_for("Sysop back from DOS at ")
+                wait_status(run, "(Home)=Help")
+                self.assertEqual((board.door_dir / "shell.out").read_text(), runs + "\n")
+                finish(self, run)
+                self.assertIn(board.caller_log.read_bytes(), timed_events(
+                    "Sysop exited to DOS", "Sysop back from DOS", run.clock.minutes()))
 
-    def test_f5_without_comspec_returns_at_once(self):
+    def test_f5_with_a_comspec_that_names_no_program_returns_at_once(self):
         board = board_for(self)
         run = start(self, board, env={"COMSPEC": "/no/such/shell"})
         run.keys("F5")

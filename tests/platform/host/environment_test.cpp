@@ -73,4 +73,24 @@ TEST_F(Environment, Strings) {
     EXPECT_EQ(pc::get_env("REG_TEST_UNSET"), std::nullopt);
 }
 
+TEST_F(Environment, TheCommandInterpreterIsTheHostsShellWhenComspecIsUnset) {
+    struct Case {
+        std::optional<std::string> comspec, shell;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\COMMAND.COM", "/bin/bash", "C:\\COMMAND.COM"},
+        {"", "/bin/bash", ""},  // set, if empty: the shell runs nothing
+        {std::nullopt, "/bin/bash", "/bin/bash"},
+        {std::nullopt, "", "/bin/sh"},
+        {std::nullopt, std::nullopt, "/bin/sh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnv comspec("COMSPEC", c.comspec);
+        ScopedEnv shell("SHELL", c.shell);
+        EXPECT_EQ(pc::get_env("COMSPEC"), c.expected);
+    }
+}
+
 }  // namespace
