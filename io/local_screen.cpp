@@ -37,6 +37,15 @@ std::uint8_t last_row() {
     return static_cast<std::uint8_t>(pc::screen_rows());
 }
 
+// On an EGA or VGA the window ends two rows above the bottom of the screen, as many rows
+// as the BIOS says it has; otherwise it keeps its rows.
+void take_window_bottom_from_bios() {
+    if (!FastConsole || (pc::bios_data_byte(pc::BiosEgaInfo) & EgaInactive) != 0) return;
+    // A BIOS without the call leaves DL as preloaded.
+    std::uint8_t dl = pc::int10_char_generator_rows(static_cast<std::uint8_t>(WindowBottom + 1));
+    WindowBottom = static_cast<std::uint8_t>(dl - 1);
+}
+
 }  // namespace
 
 void init_local_screen() {
@@ -53,15 +62,28 @@ void init_local_screen() {
 void screen_init() {
     std::optional<std::string> ovcrt = pc::get_env("OVCRT");
     if (ovcrt && !ovcrt->empty()) FastConsole = false;
-    if (FastConsole && (pc::bios_data_byte(pc::BiosEgaInfo) & EgaInactive) == 0) {
-        // A BIOS without the call leaves DL as preloaded.
-        std::uint8_t dl =
-            pc::int10_char_generator_rows(static_cast<std::uint8_t>(WindowBottom + 1));
-        WindowBottom = static_cast<std::uint8_t>(dl - 1);
-    }
+    take_window_bottom_from_bios();
     full_screen_scroll();
     // The program's standard output is the window from now on: reports scroll only it.
     redirect_standard_output(window_write);
+}
+
+void screen_resize(int rows) {
+    const bool whole_screen = ScrollBottom == WindowBottom + 2;
+    pc::resize_screen(rows);
+    take_window_bottom_from_bios();
+    if (whole_screen) {
+        full_screen_scroll();
+    } else {
+        set_scroll_bottom(WindowBottom);
+    }
+    // The cursor's row, where the caller is answering, stays in the window.
+    const std::uint8_t row = cursor_row();
+    if (row > WindowBottom) {
+        pc::int10_scroll_up(static_cast<std::uint8_t>(row - WindowBottom), WindowAttr, 0, 0,
+                            static_cast<std::uint8_t>(row - 1), Columns - 1);
+        bios_goto(cursor_col(), WindowBottom);
+    }
 }
 
 void fast_write(std::string_view text) {

@@ -17,6 +17,11 @@ void init_local_screen();
 // First of all output: the fast-console switch, the window size on an EGA or VGA, the
 // standard output of the program bound to window_write.
 void screen_init();
+// The screen takes that many rows (the sysop's terminal was resized) and the window's
+// bottom follows it as screen_init sets it. The rows stay where they are; a window that
+// comes to end above the cursor scrolls up, as output would scroll it, until the cursor's
+// row is its last. The rows below the window are the status line's to redraw.
+void screen_resize(int rows);
 
 // Short pieces: DOS fast console output per character, or one DOS write to handle 1.
 void fast_write(std::string_view text);

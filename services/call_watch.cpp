@@ -86,6 +86,7 @@ bool watch_wait(Wait& wait) {
     if (pc::host_stop_pending() != pc::HostStop::None || (!wait.for_key && !com_carrier())) {
         end_call_if_line_lost();
     }
+    follow_terminal_rows();
     if (CallOver) return true;
     if (wait.for_key) {
         count_key_wait(wait);

@@ -1,9 +1,10 @@
 #pragma once
 // The one watch over a waiting call. Every wait of the door reports its passes here (the key
 // wait, the waits for the caller's line, a refused open's retries), and the checks run in the
-// key wait's order: the time limit, the carrier with the host's request to end the call, then
-// the keyboard time-out with its warning beeps and the status line. One check of the call
-// runs at a time: its own output may end a line or wait again, and that checks nothing.
+// key wait's order: the time limit, the carrier with the host's request to end the call, a
+// resize of the sysop's terminal (the screen and the status line follow it), then the
+// keyboard time-out with its warning beeps and the status line. One check of the call runs
+// at a time: its own output may end a line or wait again, and that checks nothing.
 #include <cstdint>
 
 #include "io/hooks.h"

@@ -16,6 +16,7 @@
 #include "support/date_time.h"
 #include "support/dos_file_calls.h"
 #include "support/number_text.h"
+#include "support/repeated_reports.h"
 #include "support/session_state.h"
 #include "support/timing.h"
 
@@ -70,6 +71,7 @@ void fatal_error(std::string_view text, std::string_view host_detail, std::strin
     window_write_line("");
     if (!LocalSession) display_line("Fatal Error!  Returning to system...");
     close_capture();
+    show_report_counts();
     pause_for_key();
     window_write_line("");
     pc::end_program(FatalExitCode);

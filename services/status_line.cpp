@@ -1,11 +1,14 @@
 #include "services/status_line.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "io/local_screen.h"
 #include "io/output_copies.h"
 #include "platform/console/bios_video.h"
+#include "platform/console/host_terminal.h"
+#include "platform/console/screen.h"
 #include "services/door_version.h"
 #include "services/macro_codes.h"
 #include "support/date_time.h"
@@ -39,6 +42,13 @@ void pad_to(std::uint8_t column) {
     std::uint8_t now = cursor_col();
     if (now < column) put(std::string(column - now, ' '));
     if (now > column) bios_goto(column, cursor_row());
+}
+
+void clear_status_rows() {
+    bios_goto(1, static_cast<std::uint8_t>(WindowBottom + 2));
+    clear_to_eol();
+    bios_goto(1, static_cast<std::uint8_t>(WindowBottom + 1));
+    clear_to_eol();
 }
 
 void second_row() {
@@ -196,12 +206,23 @@ void status_line_init() {
 
 void status_line_remove() {
     full_screen_scroll();
-    bios_goto(1, static_cast<std::uint8_t>(WindowBottom + 2));
-    clear_to_eol();
-    bios_goto(1, static_cast<std::uint8_t>(WindowBottom + 1));
-    clear_to_eol();
+    clear_status_rows();
     bios_goto(1, WindowBottom);
     StatusLineShown = false;
+}
+
+void follow_terminal_rows() {
+    const std::optional<int> rows = pc::host_terminal_rows();
+    if (!rows || *rows == pc::screen_rows()) return;
+    if (StatusLineShown) {
+        // The old status rows may become the window's: no status text stays in it.
+        const std::uint8_t column = cursor_col();
+        const std::uint8_t row = cursor_row();
+        clear_status_rows();
+        bios_goto(column, row);
+    }
+    screen_resize(*rows);
+    if (StatusLineShown) draw_status_line(status_layout::Normal);
 }
 
 void set_activity(char code) {

@@ -20,6 +20,10 @@ void draw_status_line(std::uint8_t layout);
 void status_line_init();
 // Clears the two rows and gives the whole screen back to the caller window.
 void status_line_remove();
+// After the sysop's terminal has changed its rows: the screen and the window follow it
+// (screen_resize), and a status line shown moves to the new last two rows, its old rows
+// blanked. Nothing while the rows are those of the screen, or there is no terminal.
+void follow_terminal_rows();
 // Redraws the normal layout when the code changes.
 void set_activity(char code);
 // Stops output in progress: the sysop's type-ahead goes and output counts as stopped.

@@ -10,6 +10,7 @@
 #include "services/status_line.h"
 #include "session/caller_level.h"
 #include "session/pcboard_sys.h"
+#include "support/repeated_reports.h"
 #include "support/session_state.h"
 
 bool EventStarted = false;
@@ -37,6 +38,7 @@ void exit_door(bool show) {
         write_pcboard_sys_logged_off();
     else
         write_pcboard_sys();
+    show_report_counts();  // every file of the call has had its last try
     com_close();
     close_capture();
     pc::end_program(0);

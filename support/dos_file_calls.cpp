@@ -8,11 +8,10 @@
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_whole_files.h"
 #include "platform/host/host_failure.h"
-#include "platform/host/host_log.h"
 #include "platform/machine/clock.h"
 #include "support/date_time.h"
 #include "support/number_text.h"
-#include "support/standard_output.h"
+#include "support/repeated_reports.h"
 #include "support/text_utils.h"
 #include "support/timing.h"
 
@@ -98,6 +97,20 @@ void wait_after_try(std::int32_t& first_wait_s) {
     Last = last;
 }
 
+// every_time: each of an open's tries is shown, so the sysop sees why the door waits.
+void report_failure(std::string_view operation, bool every_time) {
+    if (!Last.failed) return;
+    std::string line = " DOS error [";
+    line += error_text(Last.error).view();
+    line += "] on file [";
+    line += CurrentName.view();
+    line += "] during [";
+    line += operation;
+    line += "]";
+    show_report(CurrentName.view(), line, host_failure_detail(), every_time);
+    Last.result = 0xFFFF;
+}
+
 }  // namespace
 
 const LString<64>& current_file_name() {
@@ -111,6 +124,7 @@ std::uint16_t last_dos_error() {
 }
 void init_dos_file_calls() {
     GaveUp.clear();
+    init_repeated_reports();
 }
 
 std::string host_failure_detail() {
@@ -124,17 +138,7 @@ std::string host_failure_detail() {
 }
 
 void report_dos_error(std::string_view operation) {
-    if (!Last.failed) return;
-    std::string line = " DOS error [";
-    line += error_text(Last.error).view();
-    line += "] on file [";
-    line += CurrentName.view();
-    line += "] during [";
-    line += operation;
-    line += "]";
-    write_standard_line(line);
-    pc::host_log(pc::HostLogLevel::Warning, line, host_failure_detail());
-    Last.result = 0xFFFF;
+    report_failure(operation, false);
 }
 
 std::int16_t handle_open(std::string_view name, std::uint8_t access, std::uint8_t share) {
@@ -153,7 +157,7 @@ std::int16_t handle_open(std::string_view name, std::uint8_t access, std::uint8_
         keep(pc::dos_open(dos_name, mode));
         if (!Last.failed) return static_cast<std::int16_t>(Last.result);
         if (Last.error == pc::dos_error::FileNotFound) return -1;  // optional files are normal
-        report_dos_error("OPEN");
+        report_failure("OPEN", true);
         wait_after_try(first_wait_s);
     }
     GaveUp.emplace(CurrentName.view(), Last.error);

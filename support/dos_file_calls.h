@@ -49,7 +49,8 @@ void handle_seek_text_end(std::int16_t handle);
 void handle_close(std::int16_t handle);
 void file_delete(std::string_view name);
 bool file_exists(std::string_view name);
-// Writes " DOS error [..] on file [..] during [operation]" when the last call failed.
+// Writes " DOS error [..] on file [..] during [operation]" when the last call failed; the
+// same report of the same file again is counted instead (support/repeated_reports.h).
 void report_dos_error(std::string_view operation);
 // What the host said of the last failure, for the host's log: "PATH: REASON" of the name
 // last given, or "NAME: PATH: REASON" of the file of the handle the call was made on, which
@@ -59,5 +60,5 @@ std::string host_failure_detail();
 // The DOS error code of the last failed call of this layer (0 after a success).
 std::uint16_t last_dos_error();
 
-// Forgets the names given up on: a new run tries them again.
+// Forgets the names given up on and the reports counted: a new run tries them again.
 void init_dos_file_calls();

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +164,11 @@ void start_host_terminal() {
 
 bool host_terminal_active() {
     return taken_over != 0;
+}
+
+std::optional<int> host_terminal_rows() {
+    if (!taken_over) return std::nullopt;
+    return std::min(LINES, MostScreenRows);
 }
 
 void stop_host_terminal() {

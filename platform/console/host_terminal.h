@@ -16,6 +16,11 @@ struct TerminalSize {
 // The controlling terminal's size, or nothing when there is no terminal to use.
 std::optional<TerminalSize> host_terminal_size();
 
+// The terminal's rows as the console last saw them (taking it over, or at its last resize),
+// at most as many as the screen can have; nothing while it is not taken over. Asks the
+// host nothing, so a program may follow the terminal's size at every wait.
+std::optional<int> host_terminal_rows();
+
 // Takes over the terminal (keys without echo, Ctrl-C still a signal); from then on the
 // terminal is given back in its normal mode on every way out: a return from main, exit(),
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT. Does nothing when there is no terminal to use.

@@ -30,7 +30,7 @@ extern std::size_t leave_length;
 extern int resize_pipe[2];
 extern bool suspended;  // lent to another program, to be taken back
 // What the terminal shows, left on it as text at every way out.
-constexpr std::size_t MostRows = 255;
+constexpr std::size_t MostRows = MostScreenRows;
 extern std::array<Cell, MostRows * ScreenColumns> shown;
 extern volatile std::sig_atomic_t shown_rows;
 extern volatile std::sig_atomic_t shown_columns;

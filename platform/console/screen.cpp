@@ -29,11 +29,15 @@ Cell& cell_at(int row, int column) {
     return the_screen().cells[static_cast<std::size_t>(row) * ScreenColumns + column];
 }
 
+int rows_within_limits(int rows) {
+    return std::clamp(rows, 1, MostScreenRows);
+}
+
 }  // namespace
 
 void init_screen(int rows) {
     Screen& s = the_screen();
-    s.rows = std::clamp(rows, 1, 255);
+    s.rows = rows_within_limits(rows);
     s.cells.assign(static_cast<std::size_t>(s.rows) * ScreenColumns, Cell{});
     s.cursor = {};
     ++s.changes;
@@ -41,6 +45,21 @@ void init_screen(int rows) {
 
 int screen_rows() {
     return the_screen().rows;
+}
+
+void resize_screen(int rows) {
+    Screen& s = the_screen();
+    rows = rows_within_limits(rows);
+    if (rows == s.rows) return;
+    const int lost = std::max(0, s.cursor.row - (rows - 1));
+    std::vector<Cell> cells(static_cast<std::size_t>(rows) * ScreenColumns);
+    const auto kept = static_cast<std::size_t>(std::min(rows, s.rows - lost)) * ScreenColumns;
+    std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(lost) * ScreenColumns, kept,
+                cells.begin());
+    s.cells = std::move(cells);
+    s.rows = rows;
+    s.cursor.row -= lost;
+    ++s.changes;
 }
 
 Cell screen_cell(int row, int column) {

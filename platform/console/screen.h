@@ -9,6 +9,7 @@ namespace pc {
 
 constexpr int ScreenColumns = 80;
 constexpr int DefaultScreenRows = 25;
+constexpr int MostScreenRows = 255;
 constexpr std::uint8_t NormalAttribute = 0x07;  // light grey on black
 
 struct Cell {
@@ -25,6 +26,11 @@ struct CursorPos {
 // Blanks every cell, homes the cursor and sizes the screen (rows clamped to 1..255).
 void init_screen(int rows);
 int screen_rows();
+// Gives the screen another number of rows (clamped as above), as a terminal takes a new
+// size: the rows stay where they are, new ones come blank at the bottom, and a smaller
+// screen that would leave the cursor's row off scrolls up just enough to keep it, as its
+// last row.
+void resize_screen(int rows);
 
 // Cells outside the screen read as a blank and ignore writes.
 Cell screen_cell(int row, int column);

@@ -1,7 +1,8 @@
 """The door's console on the sysop's terminal: the report lines of a held file come one by
 one as the tries fail, the last screen stays after an ending signal, a terminal smaller
-than 80 x 25 is told of once, so is a terminal type unknown, and a terminal without UTF-8
-shows ASCII look-alikes of the PC's glyphs."""
+than 80 x 25 is told of once, so is a terminal type unknown, a terminal without UTF-8
+shows ASCII look-alikes of the PC's glyphs, and a terminal that grows takes the status
+line to its new last rows."""
 
 import os
 import shutil
@@ -14,7 +15,7 @@ from pathlib import Path
 
 from host_process import DENY_ALL, Holder, cpu_seconds
 from regdoor_harness import REAL, REGDOOR, DoorRun, answers_blocks, make_board, needs_door
-from sysop_console import QUESTION, board_for, start
+from sysop_console import QUESTION, board_for, start, wait_status
 from waiting import wait_until
 
 REPORT = " DOS error [ACCESS DENIED] on file [TVNREGIS.DAT] during [OPEN]"
@@ -45,6 +46,12 @@ def text_rows(screen):
     rows = [row.rstrip() for row in screen.splitlines()]
     marked = [n for n, row in enumerate(rows) if row]
     return rows[marked[0]:marked[-1] + 1] if marked else []
+
+
+def rows_of(screen, count):
+    """The screen's count rows, trailing blanks cut."""
+    rows = [row.rstrip() for row in screen.splitlines()]
+    return rows + [""] * (count - len(rows))
 
 
 def terminal_after_end(run):
@@ -128,6 +135,20 @@ class SmallTerminal(unittest.TestCase):
                 self.assertEqual(run.terminal_output().count(note), 1)
                 self.assertIn(board.answers.read_bytes(), answers_blocks(
                     "SAMPLE ONE", [(QUESTION, "Ann")], run.clock.minutes()))
+
+    def test_grown_to_80_x_25_it_has_the_status_line_on_its_last_two_rows(self):
+        run = DoorRun(self, board_for(self), size=(70, 20)).start()
+        run.wait_for(QUESTION)
+        before = rows_of(run.wait_until_shown(
+            lambda screen: "(Local) SAMPLE ONE" in rows_of(screen, 20)[18],
+            "the status line on rows 19-20"), 20)
+        run._tmux("resize-window", "-x", "80", "-y", "25")
+        top, _ = wait_status(run, "(Home)=Help")
+        self.assertIn("(Local) SAMPLE ONE", top)
+        after = rows_of(run.screen(), 25)
+        self.assertIn(QUESTION, after[:18])
+        self.assertEqual(after[:18], before[:18])  # the window as it was
+        self.assertEqual(after[18:23], [""] * 5)  # no status line left in it
 
 
 @needs_door

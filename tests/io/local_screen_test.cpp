@@ -37,6 +37,32 @@ TEST_F(LocalScreenTest, ScreenInitSizesTheWindowOnAnEgaOrVgaUnlessOvcrtIsSet) {
     }
 }
 
+// The sysop's terminal grows from 20 rows to 25 and back while a question waits.
+TEST_F(LocalScreenTest, AResizeMovesTheWindowsBottomAndKeepsTheCursorsRowInTheWindow) {
+    pc::init_screen(20);
+    screen_init();
+    set_scroll_bottom(WindowBottom);  // the status line is shown
+    bios_goto(1, 4);
+    window_write("Name? An");
+    screen_resize(25);
+    EXPECT_EQ(WindowBottom, 23);
+    EXPECT_EQ(ScrollBottom, 23);
+    EXPECT_EQ(row_start(4, 8), "Name? An");
+    EXPECT_EQ(cursor_col(), 9);
+    EXPECT_EQ(cursor_row(), 4);
+
+    bios_goto(1, 20);
+    window_write("Age? 4");
+    full_screen_scroll();  // the status line is not shown
+    screen_resize(20);
+    EXPECT_EQ(WindowBottom, 18);
+    EXPECT_EQ(ScrollBottom, 20);
+    EXPECT_EQ(row_start(2, 8), "Name? An");  // the window scrolled up by two
+    EXPECT_EQ(row_start(18, 6), "Age? 4");
+    EXPECT_EQ(cursor_col(), 7);
+    EXPECT_EQ(cursor_row(), 18);
+}
+
 TEST_F(LocalScreenTest, AtColumn80OfTheScrollBottomTheWindowScrollsAndSparesTheRowsBelow) {
     set_scroll_bottom(23);
     bios_goto(1, 1);

@@ -3,10 +3,13 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include "platform/host/host_log.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/printer.h"
 #include "services_fixture.h"
+#include "support/repeated_reports.h"
 #include "support/saved_text.h"
+#include "tests/platform/host/captured_stderr.h"
 
 namespace {
 
@@ -26,6 +29,13 @@ class CallerLogTest : public ServicesTest {
         line.resize(62, ' ');
         return line + "\r\n";
     }
+    // A log whose name is a link into a directory that has gone: the open finds no file,
+    // and making one fails at every line.
+    void log_cannot_be_made() {
+        std::filesystem::create_symlink(path("GONE") / "CALLER.LOG", path("CALLER.LOG"));
+    }
+    static constexpr const char* CreateReport =
+        " DOS error [FILE NOT FOUND] on file [CALLER.LOG] during [CREAT]";
 };
 
 TEST_F(CallerLogTest, LinesAreSixtyTwoColumnsWithMacrosExpanded) {
@@ -61,6 +71,41 @@ TEST_F(CallerLogTest, UnwritableLogIsPassedOverSilently) {
     savestr(PcboardDat.CallerLogName, "NODIR\\CALLER.LOG");
     write_log_line("lost");
     SUCCEED();
+}
+
+// Once in a call, on the screen and for the host, with the count at the end.
+TEST_F(CallerLogTest, ALogThatCannotBeMadeIsReportedOnceAndCountedAtTheEnd) {
+    pc::set_host_log_name("regdoor");
+    log_cannot_be_made();
+    CapturedStderr standard_error;
+    for (int i = 0; i < 3; ++i) write_log_line("lost");
+    EXPECT_EQ(screen_row(1), CreateReport);
+    EXPECT_EQ(screen_row(2), "");
+    show_report_counts();
+    EXPECT_EQ(screen_row(2), std::string(CreateReport) + " (3 times)");
+    EXPECT_EQ(standard_error.written(), "regdoor:" + std::string(CreateReport) + " (" +
+                                            path("CALLER.LOG").string() +
+                                            ": No such file or directory)\n"
+                                            "regdoor:" +
+                                            CreateReport + " (3 times)\n");
+}
+
+// The count comes before the new failure; each try of an open is shown, as it waits.
+TEST_F(CallerLogTest, AChangedFailureOfTheLogShowsTheCountFirst) {
+    step_clock(std::chrono::milliseconds(500));  // through the open's retries quickly
+    log_cannot_be_made();
+    write_log_line("lost");
+    write_log_line("lost");
+    std::filesystem::remove(path("CALLER.LOG"));
+    std::filesystem::create_directory(path("CALLER.LOG"));
+    write_log_line("lost");
+    write_log_line("lost");  // given up on: no more tries, no more reports
+    show_report_counts();
+    EXPECT_EQ(screen_row(1), CreateReport);
+    EXPECT_EQ(screen_row(2), std::string(CreateReport) + " (2 times)");
+    for (int row = 3; row <= 7; ++row)
+        EXPECT_EQ(screen_row(row), " DOS error [ACCESS DENIED] on file [CALLER.LOG] during [OPEN]");
+    EXPECT_EQ(screen_row(8), "");
 }
 
 TEST_F(CallerLogTest, ALogNameDosCouldNotHoldMakesNoFile) {

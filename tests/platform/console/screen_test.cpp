@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -75,6 +76,42 @@ TEST(Screen, EveryChangeCountsAndANoChangeDoesNot) {
     pc::set_screen_cursor(0, 0);
     pc::set_screen_cell(30, 0, {'x', 7});  // off the screen
     EXPECT_EQ(pc::screen_changes(), before);
+}
+
+// As a terminal takes a new size: the rows stay where they are, and a smaller screen keeps
+// the cursor's row, as its last when it would fall off.
+TEST(Screen, AResizeKeepsTheRowsAndTheCursorsRow) {
+    struct Case {
+        int rows;
+        int cursor_row;
+        int to;
+        int top;  // the row of the old screen that is the new first row
+        int cursor_row_after;
+    };
+    const Case cases[] = {
+        {20, 5, 25, 0, 5},    // larger: blank rows below
+        {25, 10, 20, 0, 10},  // smaller, the cursor's row still on: the bottom rows go
+        {25, 22, 20, 3, 19},  // smaller past the cursor's row: scrolled up to keep it
+        {25, 24, 1, 24, 0},  {25, 3, 300, 0, 3},  // no more rows than the screen can have
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        pc::init_screen(c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            pc::set_screen_cell(r, 0, {static_cast<std::uint8_t>('A' + r), 7});
+        pc::set_screen_cursor(c.cursor_row, 7);
+        const std::uint64_t before = pc::screen_changes();
+        pc::resize_screen(c.to);
+        EXPECT_GT(pc::screen_changes(), before);
+        const int rows = std::min(c.to, pc::MostScreenRows);
+        ASSERT_EQ(pc::screen_rows(), rows);
+        for (int r = 0; r < rows; ++r) {
+            const int old = r + c.top;
+            EXPECT_EQ(pc::screen_cell(r, 0).character, old < c.rows ? 'A' + old : ' ') << r;
+        }
+        EXPECT_EQ(pc::screen_cursor().row, c.cursor_row_after);
+        EXPECT_EQ(pc::screen_cursor().column, 7);
+    }
 }
 
 TEST(BiosVideo, CharacterGeneratorRowsFollowTheScreen) {

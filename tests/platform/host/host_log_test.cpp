@@ -3,10 +3,10 @@
 #include "platform/host/host_log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "tests/platform/host/captured_stderr.h"
 #include "tests/platform/host/scoped_env.h"
 
 namespace {
@@ -30,30 +30,8 @@ TEST(HostLog, TheLineIsTheTextAsShownWithItsDetail) {
 // Standard error on a pipe the test reads.
 class StandardError : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(pipe(pipe_), 0);
-        saved_ = dup(STDERR_FILENO);
-        dup2(pipe_[1], STDERR_FILENO);
-        pc::set_host_log_name("prog");
-    }
-    void TearDown() override {
-        dup2(saved_, STDERR_FILENO);
-        for (int fd : {saved_, pipe_[0], pipe_[1]}) {
-            if (fd >= 0) close(fd);
-        }
-    }
-    // What reached standard error; standard error is the test's own again after it.
-    std::string written() {
-        dup2(saved_, STDERR_FILENO);
-        close(pipe_[1]);
-        pipe_[1] = -1;
-        std::string text;
-        char chunk[256];
-        for (ssize_t n; (n = read(pipe_[0], chunk, sizeof chunk)) > 0;) text.append(chunk, n);
-        return text;
-    }
-    int pipe_[2] = {-1, -1};
-    int saved_ = -1;
+    void SetUp() override { pc::set_host_log_name("prog"); }
+    CapturedStderr standard_error;
 };
 
 // A hint that follows a line stands as it is.
@@ -62,16 +40,16 @@ TEST_F(StandardError, EachLineIsLedByTheProgramsName) {
     pc::host_log(pc::HostLogLevel::Error, "Error: Can't open: X", "/x: No such file or directory");
     pc::host_log(pc::HostLogLevel::Warning, " DOS error [5] on file [X] during [OPEN]");
     pc::host_line("Try 'prog --help'.");
-    EXPECT_EQ(written(),
+    EXPECT_EQ(standard_error.written(),
               "prog: Error: Can't open: X (/x: No such file or directory)\n"
               "prog: DOS error [5] on file [X] during [OPEN]\n"
               "Try 'prog --help'.\n");
 }
 
 TEST_F(StandardError, NothingGoesWhereStandardErrorIsTheCallersLine) {
-    const ScopedEnv caller_line("PC_COM1", "fd:" + std::to_string(pipe_[1]));
+    const ScopedEnv caller_line("PC_COM1", "fd:" + std::to_string(standard_error.pipe_end()));
     pc::host_log(pc::HostLogLevel::Error, "Error: for the sysop only");
-    EXPECT_EQ(written(), "");
+    EXPECT_EQ(standard_error.written(), "");
 }
 
 }  // namespace
