@@ -1,6 +1,7 @@
 // Waits on the caller's line that end with the call.
 #include "io/line_wait.h"
 
+#include "io/output_path.h"
 #include "support/date_time.h"
 #include "support/session_state.h"
 #include "support/timing.h"
@@ -32,6 +33,7 @@ bool line_given_up() {
 bool LineWait::go_on(bool progress) {
     if (line_given_up()) return false;
     yield_time_slice();
+    take_local_stop_key();
     const bool watched = Hooks.on_wait(wait_);
     const std::int32_t now = millis_since_midnight();
     // The line's time to take the rest runs from its last progress or the call's end.

@@ -170,6 +170,12 @@ bool local_key_pressed() {
     return ScanPending || pc::int16_key_waiting();
 }
 
+bool local_key_next_is(char c) {
+    if (ScanPending) return false;
+    const std::optional<std::uint16_t> key = pc::int16_peek_key();
+    return key && static_cast<char>(*key & 0xFF) == c;
+}
+
 std::uint8_t read_local_key() {
     if (ScanPending) {
         ScanPending = false;

@@ -22,6 +22,11 @@ constexpr std::int16_t StopPending = 8000;
 constexpr char CtrlK = 11;
 constexpr char Bel = 7;
 
+void stop_output() {
+    const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
+    abort_output();
+}
+
 // One waiting local key: a sysop key acts now, Ctrl-K stops the output, the rest is kept
 // for the next input (what does not fit in TypeAhead is dropped).
 void handle_local_key() {
@@ -30,8 +35,7 @@ void handle_local_key() {
     if (k == 0) {
         Hooks.on_sysop_key();
     } else if (k == CtrlK) {
-        const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
-        abort_output();
+        stop_output();
     } else if (static_cast<std::uint8_t>(k) != 227) {
         TypeAhead += k;
     }
@@ -70,6 +74,12 @@ void to_local_screen(std::string_view text, std::uint8_t c, std::uint8_t r) {
 
 void init_output_path() {
     CurrentLine = "";
+}
+
+void take_local_stop_key() {
+    if (!local_key_next_is(CtrlK)) return;
+    (void)read_local_key();
+    stop_output();
 }
 
 void display(std::string_view text) {

@@ -16,9 +16,15 @@ std::deque<PcKey>& buffer() {
 }  // namespace
 
 // Asked on every line of output: the terminal is looked at only now and then.
-bool int16_key_waiting() {
+std::optional<std::uint16_t> int16_peek_key() {
     if (buffer().empty()) host_terminal_glance();
-    return !buffer().empty();
+    if (buffer().empty()) return std::nullopt;
+    const PcKey& key = buffer().front();
+    return static_cast<std::uint16_t>(key.scan << 8 | key.character);
+}
+
+bool int16_key_waiting() {
+    return int16_peek_key().has_value();
 }
 
 std::uint16_t int16_read_key() {

@@ -53,6 +53,12 @@ class ListeningLine final : public SerialLine {
     void flush(bool worth_it_only) override {
         if (call_) call_->flush(worth_it_only);
     }
+    void drop_output() override {
+        if (call_) call_->drop_output();
+    }
+    void hold_output(bool held) override {
+        if (call_) call_->hold_output(held);
+    }
     void collect() override {
         if (!call_) answer();
         if (call_) call_->collect();

@@ -45,6 +45,11 @@ class SerialLine {
     // Hands the host what waits to go out. With worth_it_only, only once enough waits to
     // make a large write (an interrupt window during long output).
     virtual void flush(bool worth_it_only) { (void)worth_it_only; }
+    // The program's stop request (Ctrl-K): what waits here and has not been handed to the
+    // host counts as part of its transmit ring, and goes with it.
+    virtual void drop_output() {}
+    // The caller's flow stop (Ctrl-S): while held, nothing more is handed to the host.
+    virtual void hold_output(bool held) { (void)held; }
     // Takes in what the host has delivered, without waiting; once per interrupt window.
     virtual void collect() {}
     // The next byte collected.
