@@ -174,9 +174,12 @@ void HostStream::drop_queued() {
     }
     // Begun, it is the protocol's to finish: a second drop keeps it too.
     if (begun_end > out_head_) keep(out_head_, begun_end, Piece::Protocol);
+    // Protocol pieces stay, but no byte twice (the start of one may be kept already).
     for (const Span& piece : pieces_) {
-        if (piece.kind == Piece::Protocol && piece.start >= at) {
-            keep(index_of(piece.start), index_of(piece.end), Piece::Protocol);
+        const std::size_t from = std::max(index_of(piece.start), begun_end);
+        const std::size_t end = index_of(piece.end);
+        if (piece.kind == Piece::Protocol && piece.start >= at && end > from) {
+            keep(from, end, Piece::Protocol);
         }
     }
     out_.resize(kept);
