@@ -123,13 +123,10 @@ void wait_for_room(std::uint16_t limit) {
     pc::sti();
     if (TxRing.count <= limit) return;
     LineWait wait;
-    std::uint16_t before = TxRing.count;
     while (TxRing.count > limit) {
         if (OutputHeld && (pc::host_stop_requested() || CallOver)) set_output_held(false);
         kick();
-        const bool progress = TxRing.count < before;
-        before = TxRing.count;
-        if (!wait.go_on(progress)) {
+        if (!wait.go_on()) {
             const InterruptsOff off;
             TxRing.clear();
         }

@@ -179,6 +179,10 @@ void abort_output() {
     TypeAhead = "";
 }
 
+pc::LineProgress com_progress() {
+    return reaches_uart() ? pc::serial_line_progress(BasePort) : pc::LineProgress{};
+}
+
 void serial::set_output_held(bool held) {
     OutputHeld = held;
     if (reaches_uart()) pc::serial_line_hold_output(BasePort, held);

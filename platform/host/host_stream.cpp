@@ -126,10 +126,12 @@ void HostStream::flush() {
         }
         if (put > 0) {
             out_head_ += static_cast<std::size_t>(put);
+            refused_since_.reset();
             continue;
         }
         if (put < 0 && !transient(errno)) hung_up_ = true;
         if (!hung_up_) watch_for_room();
+        if (!refused_since_) refused_since_ = std::chrono::steady_clock::now();
         break;
     }
     while (!pieces_.empty() && pieces_.front().end <= handed()) pieces_.pop_front();
@@ -140,6 +142,13 @@ void HostStream::flush() {
         out_base_ += out_head_;
         out_head_ = 0;
     }
+}
+
+std::int64_t HostStream::waited_ms() const {
+    if (!refused_since_ || queued() == 0) return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 *refused_since_)
+        .count();
 }
 
 void HostStream::forget_queue() {

@@ -4,9 +4,11 @@
 // Inherited sockets and pipes are shared with the board, so their blocking mode is left
 // alone: a socket is used with MSG_DONTWAIT, anything else only once poll says it is ready.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,6 +47,11 @@ class HostStream {
         if (!hung_up_) out_.push_back(byte);
     }
     std::size_t queued() const { return out_.size() - out_head_; }
+    // The bytes the host has taken so far.
+    std::uint64_t handed() const { return out_base_ + out_head_; }
+    // How long the host has refused the output that waits: since the first refusal after
+    // its last take; 0 when it takes what waits.
+    std::int64_t waited_ms() const;
     // Hands the host what it takes now. A refusal wakes the next given-up slice when the
     // host can take more; after a hang-up the queue is dropped. Nothing while held.
     void flush();
@@ -73,7 +80,6 @@ class HostStream {
 
     std::size_t write_plain(const std::uint8_t* bytes, std::size_t size);
     void watch_for_room();
-    std::uint64_t handed() const { return out_base_ + out_head_; }
     std::size_t index_of(std::uint64_t position) const {
         return static_cast<std::size_t>(position - out_base_);
     }
@@ -89,9 +95,10 @@ class HostStream {
     int output_watch_ = -1;       // a duplicate of out_fd_ watched for room to write
     std::array<std::uint8_t, 4096> arrived_{};
     std::vector<std::uint8_t> out_;
-    std::size_t out_head_ = 0;  // out_ before this has gone to the host
+    std::size_t out_head_ = 0;    // out_ before this has gone to the host
     std::uint64_t out_base_ = 0;  // the stream position of out_[0]
     std::deque<Span> pieces_;     // in out_ from the host's position on, oldest first
+    std::optional<std::chrono::steady_clock::time_point> refused_since_;
 };
 
 }  // namespace pc

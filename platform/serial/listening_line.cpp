@@ -59,6 +59,7 @@ class ListeningLine final : public SerialLine {
     void hold_output(bool held) override {
         if (call_) call_->hold_output(held);
     }
+    LineProgress progress() const override { return call_ ? call_->progress() : LineProgress{}; }
     void collect() override {
         if (!call_) answer();
         if (call_) call_->collect();

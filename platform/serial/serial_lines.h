@@ -32,6 +32,12 @@ enum class LineState : std::uint8_t {
     Miswired,      // PC_COMn names nothing usable: nothing plugged in, and a note said so
     AwaitingCall,  // a listening socket that no caller has connected to yet
 };
+// How the line's output moves: the bytes handed on to the far end so far, and how long
+// output has waited on the host side with the far end taking none (0 when none waits).
+struct LineProgress {
+    std::uint64_t handed = 0;
+    std::int64_t waited_ms = 0;
+};
 struct LineStatus {
     LineState state = LineState::Plugged;
     std::string note;  // Miswired: the note, without its line end
@@ -50,6 +56,8 @@ class SerialLine {
     virtual void drop_output() {}
     // The caller's flow stop (Ctrl-S): while held, nothing more is handed to the host.
     virtual void hold_output(bool held) { (void)held; }
+    // Nothing plugged in counts none: it never holds output back.
+    virtual LineProgress progress() const { return {}; }
     // Takes in what the host has delivered, without waiting; once per interrupt window.
     virtual void collect() {}
     // The next byte collected.

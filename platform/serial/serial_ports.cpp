@@ -115,6 +115,11 @@ void serial_line_hold_output(std::uint16_t base, bool held) {
     if (Uart* chip = chip_in_use_at(base)) chip->hold_output(held);
 }
 
+LineProgress serial_line_progress(std::uint16_t base) {
+    const Uart* chip = chip_in_use_at(base);
+    return chip != nullptr ? chip->line_progress() : LineProgress{};
+}
+
 LineStatus serial_line_status(std::uint16_t base) {
     SerialPort* port = port_at(base);
     if (port == nullptr || port->base != base) return {LineState::Unplugged, {}};

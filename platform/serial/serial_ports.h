@@ -25,6 +25,8 @@ bool serial_receive_waiting();
 // ring for these: dropped with it, and held with it. Nothing for a UART not yet in use.
 void serial_line_drop_output(std::uint16_t base);
 void serial_line_hold_output(std::uint16_t base, bool held);
+// How that line's output moves (nothing for a UART not yet in use).
+LineProgress serial_line_progress(std::uint16_t base);
 // The wiring of the line behind the UART whose registers start at base (wired now if it was
 // not yet); Unplugged where there is no UART.
 LineStatus serial_line_status(std::uint16_t base);

@@ -19,6 +19,7 @@ class StreamLine : public SerialLine {
     void flush(bool worth_it_only) override;
     void drop_output() override { stream_.drop_queued(); }
     void hold_output(bool held) override { stream_.hold(held); }
+    LineProgress progress() const override { return {stream_.handed(), stream_.waited_ms()}; }
     void collect() override;
     std::optional<LineByte> receive() override;
     bool backed_up() const override { return input_.size() - input_at_ > 1; }

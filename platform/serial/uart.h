@@ -80,6 +80,7 @@ class Uart {
     // The program's stop request and flow stop reach the line (see SerialLine).
     void drop_output() { line_->drop_output(); }
     void hold_output(bool held) { line_->hold_output(held); }
+    LineProgress line_progress() const { return line_->progress(); }
     // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
     bool interrupt_line() const;
     LineStatus line_wiring() const { return line_->status(); }

@@ -36,6 +36,7 @@ class Utf8Line final : public SerialLine {
     // The bytes of a glyph the line has the start of still go.
     void drop_output() override { line_->drop_output(); }
     void hold_output(bool held) override { line_->hold_output(held); }
+    LineProgress progress() const override { return line_->progress(); }
     void collect() override {
         line_->collect();
         if (received_.empty()) decode_collected();

@@ -7,10 +7,7 @@ door can hand nothing more to the host until the caller reads again; the line is
 socket, whose reader's FIONREAD counts every byte written and not yet read: exactly what
 the socket held when the key was pressed."""
 
-import fcntl
 import itertools
-import struct
-import termios
 import unittest
 
 from caller_line import ConsoleCall
@@ -26,27 +23,13 @@ MOST_AFTER = 1024
 CTRL_K, CTRL_S = b"\x0b", b"\x13"
 STOP_NOTICE = b"^K"
 WIRINGS = ("fd", "telnet")
-STILL_LOOKS = 5              # looks at the socket that find it unchanged: it is full
-LOOK_EVERY = 0.05
 
 
-def socket_held(caller):
-    """What the door has written to the caller's socket and the caller has not read."""
-    answer = fcntl.ioctl(caller.sock.fileno(), termios.FIONREAD, struct.pack("i", 0))
-    return struct.unpack("i", answer)[0]
-
-
-def stop_reading_until_full(caller):
-    """Reads up to KEY_AT, then nothing until the socket holds all it takes; what it holds."""
+def stop_reading_until_full(caller, clock):
+    """Reads up to KEY_AT, then nothing until the socket is full; what it holds."""
     caller.wait_for(KEY_AT)
-    looks = []
-
-    def full():
-        looks.append(socket_held(caller))
-        return len(looks) > STILL_LOOKS and len(set(looks[-STILL_LOOKS:])) == 1
-    wait_until(full, "the caller's socket to fill", every=LOOK_EVERY,
-               state=lambda: looks[-STILL_LOOKS:])
-    return looks[-1]
+    caller.wait_full(clock)
+    return caller.arrived()
 
 
 def bytes_before_notice(test, caller, mark):
@@ -85,7 +68,7 @@ class CallerStopKeys(unittest.TestCase):
                 board = long_display_board(self, LINES, QUESTIONS, driver=OWN_DRIVER)
                 run = RemoteRun(self, board, wiring=wiring, small_buffers=True)
                 caller = run.caller
-                held = stop_reading_until_full(caller)
+                held = stop_reading_until_full(caller, run.clock)
                 mark = Mark(caller)
                 caller.send(key)
                 wait_taken(caller)
@@ -103,7 +86,7 @@ class SysopCtrlK(unittest.TestCase):
                 board = long_display_board(self, LINES, QUESTIONS, driver=driver)
                 line = ConsoleCall(self, board, wiring=wiring)
                 caller = line.caller
-                held = stop_reading_until_full(caller)
+                held = stop_reading_until_full(caller, line.run.clock)
                 mark = Mark(caller)
                 line.run.keys("C-k")
                 line.run.wait_for(STOP_NOTICE.decode())  # the door has taken it
