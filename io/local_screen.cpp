@@ -170,10 +170,8 @@ bool local_key_pressed() {
     return ScanPending || pc::int16_key_waiting();
 }
 
-bool local_key_next_is(char c) {
-    if (ScanPending) return false;
-    const std::optional<std::uint16_t> key = pc::int16_peek_key();
-    return key && static_cast<char>(*key & 0xFF) == c;
+bool local_stop_key_waiting() {
+    return !ScanPending && pc::stop_key_waiting();
 }
 
 std::uint8_t read_local_key() {

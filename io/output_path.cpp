@@ -10,6 +10,7 @@
 #include "io/local_screen.h"
 #include "io/output_copies.h"
 #include "io/serial_port.h"
+#include "platform/console/keyboard.h"
 #include "support/session_state.h"
 
 LString<255> CurrentLine;
@@ -74,10 +75,11 @@ void to_local_screen(std::string_view text, std::uint8_t c, std::uint8_t r) {
 
 void init_output_path() {
     CurrentLine = "";
+    pc::set_stop_key(CtrlK);
 }
 
 void take_local_stop_key() {
-    if (!local_key_next_is(CtrlK)) return;
+    if (!local_stop_key_waiting()) return;
     (void)read_local_key();
     stop_output();
 }

@@ -1,6 +1,8 @@
 // fd:N and stdio: raw bytes both ways.
 #include "platform/serial/stream_line.h"
 
+#include "platform/console/keyboard.h"
+
 namespace pc {
 
 namespace {
@@ -17,10 +19,11 @@ bool StreamLine::send(std::uint8_t byte) {
 }
 
 // Not past input the program has yet to see: a stop key that came while this output
-// gathered takes effect first (the next interrupt window collects it), so the output it
-// stops never reaches the host.
+// gathered, from the caller (the next interrupt window collects it) or at the console,
+// takes effect first, so the output it stops never reaches the host.
 void StreamLine::hand_over() {
     if (input_at_ >= input_.size() && stream_.input_waiting()) return;
+    if (stop_key_waiting()) return;
     stream_.flush();
 }
 
