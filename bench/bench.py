@@ -14,10 +14,12 @@ from bench_common import BenchError, Settings, Summary, stop_all
 from console_bench import bench_console
 from echo_bench import bench_idle_and_echo
 from line_bench import bench_display, bench_system_calls
+from stop_key_bench import bench_stop_keys
 
 SECTIONS = (
     ("display to a socket caller", bench_display),
     ("system calls", bench_system_calls),
+    ("bytes after a stop key", bench_stop_keys),
     ("local console display", bench_console),
     ("idle and echo", bench_idle_and_echo),
 )

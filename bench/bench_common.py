@@ -197,13 +197,21 @@ def stop_all():
 
 # ------------------------------------------------------------------ lines and consoles
 
-def tcp_pair():
+def tcp_pair(buffer=None):
     """(ours, theirs): the two ends of a loopback TCP connection. Ours sends every byte at
-    once (no Nagle delay for the keys the caller types)."""
+    once (no Nagle delay for the keys the caller types). buffer: the bytes our receive
+    buffer and their send buffer hold (else the kernel's own sizes)."""
     with socket.create_server(("127.0.0.1", 0)) as listener:
         listener.settimeout(10)
-        ours = socket.create_connection(listener.getsockname(), timeout=10)
+        ours = socket.socket()
+        if buffer:
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, buffer)
+            ours.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, buffer)
+        ours.settimeout(10)
+        ours.connect(listener.getsockname())
         theirs, _ = listener.accept()
+    if buffer:
+        theirs.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, buffer)
     ours.settimeout(None)
     theirs.settimeout(None)
     ours.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)

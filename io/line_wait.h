@@ -12,13 +12,12 @@ class LineWait {
   public:
     LineWait();
 
-    // Gives up the time slice, then reports the pass. progress: the line took output since
-    // the last pass. False when the wait is to end with the output dropped.
-    bool go_on(bool progress);
+    // Gives up the time slice, then reports the pass, its time-out counted from when the
+    // line's output stopped moving. False when the wait is to end with the output dropped.
+    bool go_on();
 
   private:
     Wait wait_;
-    std::int32_t progress_ms_;
     bool saw_call_over_;
 };
 

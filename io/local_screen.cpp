@@ -192,6 +192,10 @@ bool local_key_pressed() {
     return ScanPending || pc::int16_key_waiting();
 }
 
+bool local_stop_key_waiting() {
+    return !ScanPending && pc::stop_key_waiting();
+}
+
 std::uint8_t read_local_key() {
     if (ScanPending) {
         ScanPending = false;

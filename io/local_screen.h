@@ -46,5 +46,7 @@ void attr_reverse();
 void attr_blink();
 
 bool local_key_pressed();
+// Whether the next local key is the stop key (Ctrl-K), the keyboard looked at now.
+bool local_stop_key_waiting();
 // A waiting key; an extended key gives 0 now and its scan code on the next call.
 std::uint8_t read_local_key();

@@ -10,6 +10,7 @@
 #include "io/local_screen.h"
 #include "io/output_copies.h"
 #include "io/serial_port.h"
+#include "platform/console/keyboard.h"
 #include "support/session_state.h"
 
 LString<255> CurrentLine;
@@ -22,6 +23,11 @@ constexpr std::int16_t StopPending = 8000;
 constexpr char CtrlK = 11;
 constexpr char Bel = 7;
 
+void stop_output() {
+    const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
+    abort_output();
+}
+
 // One waiting local key: a sysop key acts now, Ctrl-K stops the output, the rest is kept
 // for the next input (what does not fit in TypeAhead is dropped).
 void handle_local_key() {
@@ -30,8 +36,7 @@ void handle_local_key() {
     if (k == 0) {
         Hooks.on_sysop_key();
     } else if (k == CtrlK) {
-        const InterruptsOff off;  // the caller's Ctrl-K may empty the rings at this moment too
-        abort_output();
+        stop_output();
     } else if (static_cast<std::uint8_t>(k) != 227) {
         TypeAhead += k;
     }
@@ -70,6 +75,13 @@ void to_local_screen(std::string_view text, std::uint8_t c, std::uint8_t r) {
 
 void init_output_path() {
     CurrentLine = "";
+    pc::set_stop_key(CtrlK);
+}
+
+void take_local_stop_key() {
+    if (!local_stop_key_waiting()) return;
+    (void)read_local_key();
+    stop_output();
 }
 
 void display(std::string_view text) {

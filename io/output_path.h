@@ -13,6 +13,10 @@ extern LString<255> CurrentLine;  // written to the local screen line since the 
 void init_output_path();
 
 void display(std::string_view text);  // cut to 240 characters
+// During a wait for the caller's line: the sysop's Ctrl-K, when it is the next local key,
+// stops the output now, as the caller's does, rather than behind output the line may not
+// take for long.
+void take_local_stop_key();
 void display_char(char ch);
 void newline();
 void display_line(std::string_view text);

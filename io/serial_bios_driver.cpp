@@ -57,7 +57,7 @@ bool send_byte(std::uint8_t c) {
     if (sent(c)) return true;
     LineWait wait;
     while (bios_carrier()) {
-        if (!wait.go_on(false)) return false;
+        if (!wait.go_on()) return false;
         if (sent(c)) return true;
     }
     return true;  // without a caller the byte is lost with the line

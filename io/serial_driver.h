@@ -18,6 +18,9 @@ extern std::uint16_t BasePort;
 extern std::uint16_t Irq;
 extern bool TransmitBusy;
 
+// OutputHeld set or cleared; what the line still holds for the host is held with it.
+void set_output_held(bool held);
+
 // The door's own interrupt-driven driver.
 void own_install();
 void own_restore();

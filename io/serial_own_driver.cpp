@@ -55,12 +55,12 @@ void receive_service() {
     const std::uint8_t b = reg(pc::UartData);
     if (OutputHeld) {
         // Any byte after the stop character resumes output and is not a key.
-        OutputHeld = false;
+        set_output_held(false);
         kick();
         return;
     }
     if (b == FlowStopChar) {
-        OutputHeld = true;
+        set_output_held(true);
         return;
     }
     if (b == CtrlK) {
@@ -123,13 +123,10 @@ void wait_for_room(std::uint16_t limit) {
     pc::sti();
     if (TxRing.count <= limit) return;
     LineWait wait;
-    std::uint16_t before = TxRing.count;
     while (TxRing.count > limit) {
-        if (pc::host_stop_requested() || CallOver) OutputHeld = false;
+        if (OutputHeld && (pc::host_stop_requested() || CallOver)) set_output_held(false);
         kick();
-        const bool progress = TxRing.count < before;
-        before = TxRing.count;
-        if (!wait.go_on(progress)) {
+        if (!wait.go_on()) {
             const InterruptsOff off;
             TxRing.clear();
         }
@@ -217,7 +214,7 @@ std::uint8_t own_receive() {
         yield_time_slice();
         if (!own_carrier()) break;
     }
-    OutputHeld = false;
+    set_output_held(false);
     kick();
     return CarrierGone;
 }

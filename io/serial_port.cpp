@@ -79,8 +79,12 @@ void set_up_port() {
     com_dtr_on();
 }
 
+bool reaches_uart() {
+    return has_port() && BasePort != NoPort;
+}
+
 void set_mcr(std::uint8_t clear, std::uint8_t set) {
-    if (!has_port() || BasePort == NoPort) return;
+    if (!reaches_uart()) return;
     const auto mcr = static_cast<std::uint16_t>(BasePort + pc::UartMcr);
     pc::outb(mcr, static_cast<std::uint8_t>((pc::inb(mcr) & ~clear) | set));
 }
@@ -146,7 +150,7 @@ bool com_carrier() {
 }
 
 pc::LineStatus com_line_status() {
-    if (!has_port() || BasePort == NoPort) return {pc::LineState::Unplugged, {}};
+    if (!reaches_uart()) return {pc::LineState::Unplugged, {}};
     return pc::serial_line_status(BasePort);
 }
 
@@ -170,6 +174,16 @@ void com_dtr_on() {
 void abort_output() {
     RxRing.clear();
     TxRing.clear();
+    if (reaches_uart()) pc::serial_line_drop_output(BasePort);
     LineCount = StopRequested;
     TypeAhead = "";
+}
+
+pc::LineProgress com_progress() {
+    return reaches_uart() ? pc::serial_line_progress(BasePort) : pc::LineProgress{};
+}
+
+void serial::set_output_held(bool held) {
+    OutputHeld = held;
+    if (reaches_uart()) pc::serial_line_hold_output(BasePort, held);
 }

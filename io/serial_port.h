@@ -27,6 +27,8 @@ bool com_carrier();
 // What the host has plugged into the port (unplugged when there is none): a line that could
 // not be wired, or one still waiting for its call, has never had a caller on it.
 pc::LineStatus com_line_status();
+// How the line's output moves as the caller reads (see pc::LineProgress).
+pc::LineProgress com_progress();
 void com_drain();
 void com_throttle();
 void com_dtr_off();

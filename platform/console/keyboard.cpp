@@ -13,6 +13,8 @@ std::deque<PcKey>& buffer() {
     return keys;
 }
 
+std::uint8_t StopKey = 0;
+
 }  // namespace
 
 // Asked on every line of output: the terminal is looked at only now and then.
@@ -27,6 +29,16 @@ std::uint16_t int16_read_key() {
     PcKey key = buffer().front();
     buffer().pop_front();
     return static_cast<std::uint16_t>(key.scan << 8 | key.character);
+}
+
+void set_stop_key(std::uint8_t character) {
+    StopKey = character;
+}
+
+bool stop_key_waiting() {
+    if (StopKey == 0) return false;
+    if (buffer().empty()) host_terminal_wait(0);
+    return !buffer().empty() && buffer().front().character == StopKey;
 }
 
 void push_key(PcKey key) {

@@ -20,6 +20,14 @@ bool int16_key_waiting();
 // pressed), using no CPU.
 std::uint16_t int16_read_key();
 
+// The program's stop key (a character; 0: none). While it is the next key, a line hands the
+// host no output (see stop_key_waiting), so the program takes it before more of the output
+// it stops has gone.
+void set_stop_key(std::uint8_t character);
+// Whether the stop key is the next key, the terminal looked at now: a line asks before it
+// hands output to the host.
+bool stop_key_waiting();
+
 // A key into the keyboard buffer, as if typed (the host terminal and tests).
 void push_key(PcKey key);
 // Empties the buffer.

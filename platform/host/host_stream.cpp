@@ -94,12 +94,23 @@ std::span<const std::uint8_t> HostStream::read_arrived() {
     return {};
 }
 
-void HostStream::queue(const std::uint8_t* bytes, std::size_t size) {
-    if (hung_up_) return;
+bool HostStream::input_waiting() {
+    if (hung_up_) return false;
+    if (!input_reported_) input_reported_ = (ready(in_fd_, POLLIN) & (POLLIN | POLLHUP)) != 0;
+    return input_reported_;
+}
+
+void HostStream::queue(const std::uint8_t* bytes, std::size_t size, Piece kind) {
+    if (hung_up_ || size == 0) return;
+    if (size > 1 || kind == Piece::Protocol) {
+        const std::uint64_t start = out_base_ + out_.size();
+        pieces_.push_back({start, start + size, kind});
+    }
     out_.insert(out_.end(), bytes, bytes + size);
 }
 
 void HostStream::flush() {
+    if (held_) return;
     while (queued() > 0 && !hung_up_) {
         const std::uint8_t* bytes = out_.data() + out_head_;
         ssize_t put;
@@ -115,19 +126,75 @@ void HostStream::flush() {
         }
         if (put > 0) {
             out_head_ += static_cast<std::size_t>(put);
+            refused_since_.reset();
             continue;
         }
         if (put < 0 && !transient(errno)) hung_up_ = true;
         if (!hung_up_) watch_for_room();
+        if (!refused_since_) refused_since_ = std::chrono::steady_clock::now();
         break;
     }
+    while (!pieces_.empty() && pieces_.front().end <= handed()) pieces_.pop_front();
     if (hung_up_ || queued() == 0) {
-        out_.clear();
-        out_head_ = 0;
+        forget_queue();
     } else if (out_head_ >= OutputRoom / 2) {
         out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(out_head_));
+        out_base_ += out_head_;
         out_head_ = 0;
     }
+}
+
+std::int64_t HostStream::waited_ms() const {
+    if (!refused_since_ || queued() == 0) return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 *refused_since_)
+        .count();
+}
+
+void HostStream::forget_queue() {
+    out_base_ += out_.size();
+    out_.clear();
+    out_head_ = 0;
+    pieces_.clear();
+}
+
+void HostStream::drop_queued() {
+    const std::uint64_t at = handed();
+    std::deque<Span> staying;
+    std::size_t kept = 0;  // out_ is rebuilt from its start with what stays
+    const auto keep = [&](std::size_t from, std::size_t end, Piece kind) {
+        if (from != kept) {
+            std::copy(out_.begin() + static_cast<std::ptrdiff_t>(from),
+                      out_.begin() + static_cast<std::ptrdiff_t>(end),
+                      out_.begin() + static_cast<std::ptrdiff_t>(kept));
+        }
+        staying.push_back({at + kept, at + kept + (end - from), kind});
+        kept += end - from;
+    };
+    std::size_t begun_end = out_head_;
+    if (!pieces_.empty() && pieces_.front().start < at) {
+        begun_end = index_of(pieces_.front().end);
+    } else {
+        constexpr std::size_t MostContinuations = 3;
+        while (begun_end < out_.size() && begun_end - out_head_ < MostContinuations &&
+               (out_[begun_end] & 0xC0) == 0x80) {
+            ++begun_end;
+        }
+    }
+    // Begun, it is the protocol's to finish: a second drop keeps it too.
+    if (begun_end > out_head_) keep(out_head_, begun_end, Piece::Protocol);
+    // Protocol pieces stay, but no byte twice (the start of one may be kept already).
+    for (const Span& piece : pieces_) {
+        const std::size_t from = std::max(index_of(piece.start), begun_end);
+        const std::size_t end = index_of(piece.end);
+        if (piece.kind == Piece::Protocol && piece.start >= at && end > from) {
+            keep(from, end, Piece::Protocol);
+        }
+    }
+    out_.resize(kept);
+    out_head_ = 0;
+    out_base_ = at;
+    pieces_ = std::move(staying);
 }
 
 // Blocking descriptors take at most PIPE_BUF after poll said they have room without
@@ -165,8 +232,7 @@ void HostStream::hang_up() {
         shutdown(out_fd_, SHUT_RDWR);
         if (in_socket_ && in_fd_ != out_fd_) shutdown(in_fd_, SHUT_RDWR);
         hung_up_ = true;
-        out_.clear();
-        out_head_ = 0;
+        forget_queue();
     }
 }
 

@@ -53,6 +53,13 @@ class ListeningLine final : public SerialLine {
     void flush(bool worth_it_only) override {
         if (call_) call_->flush(worth_it_only);
     }
+    void drop_output() override {
+        if (call_) call_->drop_output();
+    }
+    void hold_output(bool held) override {
+        if (call_) call_->hold_output(held);
+    }
+    LineProgress progress() const override { return call_ ? call_->progress() : LineProgress{}; }
     void collect() override {
         if (!call_) answer();
         if (call_) call_->collect();

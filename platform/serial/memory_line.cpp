@@ -13,6 +13,7 @@ bool MemoryLine::send(std::uint8_t byte) {
         --*allowance_;
     }
     sent_.push_back(static_cast<char>(byte));
+    ++taken_;
     return true;
 }
 

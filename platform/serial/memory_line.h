@@ -16,6 +16,7 @@ class MemoryLine final : public SerialLine {
   public:
     bool send(std::uint8_t byte) override;
     std::optional<LineByte> receive() override;
+    LineProgress progress() const override { return {taken_, 0}; }
     bool carrier() override { return carrier_; }
     bool cts() override { return cts_; }
     void set_dtr(bool up) override { dtr_ = up; }
@@ -35,6 +36,7 @@ class MemoryLine final : public SerialLine {
   private:
     std::deque<LineByte> typed_;
     std::string sent_;
+    std::uint64_t taken_ = 0;  // every byte taken, also those taken away since
     std::optional<std::size_t> allowance_;
     bool carrier_ = true;
     bool cts_ = true;

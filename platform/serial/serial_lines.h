@@ -32,6 +32,12 @@ enum class LineState : std::uint8_t {
     Miswired,      // PC_COMn names nothing usable: nothing plugged in, and a note said so
     AwaitingCall,  // a listening socket that no caller has connected to yet
 };
+// How the line's output moves: the bytes handed on to the far end so far, and how long
+// output has waited on the host side with the far end taking none (0 when none waits).
+struct LineProgress {
+    std::uint64_t handed = 0;
+    std::int64_t waited_ms = 0;
+};
 struct LineStatus {
     LineState state = LineState::Plugged;
     std::string note;  // Miswired: the note, without its line end
@@ -48,6 +54,13 @@ class SerialLine {
     // Hands the host what waits to go out. With worth_it_only, only once enough waits to
     // make a large write (an interrupt window during long output).
     virtual void flush(bool worth_it_only) { (void)worth_it_only; }
+    // The program's stop request (Ctrl-K): what waits here and has not been handed to the
+    // host counts as part of its transmit ring, and goes with it.
+    virtual void drop_output() {}
+    // The caller's flow stop (Ctrl-S): while held, nothing more is handed to the host.
+    virtual void hold_output(bool held) { (void)held; }
+    // Nothing plugged in counts none: it never holds output back.
+    virtual LineProgress progress() const { return {}; }
     // Takes in what the host has delivered, without waiting; once per interrupt window.
     virtual void collect() {}
     // The next byte collected.

@@ -98,6 +98,28 @@ bool serial_receive_waiting() {
     return false;
 }
 
+namespace {
+
+Uart* chip_in_use_at(std::uint16_t base) {
+    SerialPort* port = port_at(base);
+    return port != nullptr && port->base == base ? port->chip.get() : nullptr;
+}
+
+}  // namespace
+
+void serial_line_drop_output(std::uint16_t base) {
+    if (Uart* chip = chip_in_use_at(base)) chip->drop_output();
+}
+
+void serial_line_hold_output(std::uint16_t base, bool held) {
+    if (Uart* chip = chip_in_use_at(base)) chip->hold_output(held);
+}
+
+LineProgress serial_line_progress(std::uint16_t base) {
+    const Uart* chip = chip_in_use_at(base);
+    return chip != nullptr ? chip->line_progress() : LineProgress{};
+}
+
 LineStatus serial_line_status(std::uint16_t base) {
     SerialPort* port = port_at(base);
     if (port == nullptr || port->base != base) return {LineState::Unplugged, {}};

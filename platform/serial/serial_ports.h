@@ -19,6 +19,14 @@ void poll_serial_ports(bool from_host);
 void flush_serial_ports(bool worth_it_only);
 // A line holds bytes back for its UART's bit rate: a given-up slice ends soon.
 bool serial_receive_waiting();
+// What the program's serial driver tells the line behind the UART whose registers start at
+// base, beyond the chip: its stop request (Ctrl-K), and its flow stop held or released
+// (Ctrl-S). Output the line has not yet handed to the host is part of the driver's transmit
+// ring for these: dropped with it, and held with it. Nothing for a UART not yet in use.
+void serial_line_drop_output(std::uint16_t base);
+void serial_line_hold_output(std::uint16_t base, bool held);
+// How that line's output moves (nothing for a UART not yet in use).
+LineProgress serial_line_progress(std::uint16_t base);
 // The wiring of the line behind the UART whose registers start at base (wired now if it was
 // not yet); Unplugged where there is no UART.
 LineStatus serial_line_status(std::uint16_t base);

@@ -1,6 +1,8 @@
 // fd:N and stdio: raw bytes both ways.
 #include "platform/serial/stream_line.h"
 
+#include "platform/console/keyboard.h"
+
 namespace pc {
 
 namespace {
@@ -9,11 +11,20 @@ constexpr std::size_t MostPerByte = 2;  // a telnet 255 goes out doubled
 
 bool StreamLine::send(std::uint8_t byte) {
     if (!stream_.has_room(MostPerByte)) {
-        stream_.flush();
+        hand_over();
         if (!stream_.has_room(MostPerByte)) return false;
     }
     queue_byte(byte);
     return true;
+}
+
+// Not past input the program has yet to see: a stop key that came while this output
+// gathered, from the caller (the next interrupt window collects it) or at the console,
+// takes effect first, so the output it stops never reaches the host.
+void StreamLine::hand_over() {
+    if (input_at_ >= input_.size() && stream_.input_waiting()) return;
+    if (stop_key_waiting()) return;
+    stream_.flush();
 }
 
 void StreamLine::queue_byte(std::uint8_t byte) {
@@ -21,7 +32,7 @@ void StreamLine::queue_byte(std::uint8_t byte) {
 }
 
 void StreamLine::flush(bool worth_it_only) {
-    if (!worth_it_only || stream_.queued() >= HostStream::WorthWriting) stream_.flush();
+    if (!worth_it_only || stream_.queued() >= HostStream::WorthWriting) hand_over();
 }
 
 void StreamLine::collect() {
@@ -48,6 +59,7 @@ void StreamLine::set_dtr(bool up) {
 }
 
 void StreamLine::give_back(std::optional<std::uint8_t> held) {
+    stream_.hold(false);  // the program has ended: nothing holds its last output back
     if (held) queue_byte(*held);
     stream_.flush_waiting(GiveBackMilliseconds);
 }

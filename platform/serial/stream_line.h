@@ -17,6 +17,9 @@ class StreamLine : public SerialLine {
 
     bool send(std::uint8_t byte) override;
     void flush(bool worth_it_only) override;
+    void drop_output() override { stream_.drop_queued(); }
+    void hold_output(bool held) override { stream_.hold(held); }
+    LineProgress progress() const override { return {stream_.handed(), stream_.waited_ms()}; }
     void collect() override;
     std::optional<LineByte> receive() override;
     bool backed_up() const override { return input_.size() - input_at_ > 1; }
@@ -33,6 +36,8 @@ class StreamLine : public SerialLine {
     virtual void take_arrived(std::span<const std::uint8_t> arrived);
     // Puts one byte of the caller's data on the output queue.
     virtual void queue_byte(std::uint8_t byte);
+    // Hands the host what waits to go out.
+    void hand_over();
 
     HostStream stream_;
     // Collected and not yet received: the next read from the host waits until it is empty.

@@ -42,16 +42,21 @@ class TelnetLine final : public StreamLine {
     // A 255 goes on the queue doubled.
     void queue_byte(std::uint8_t byte) override {
         const char data = static_cast<char>(byte);
+        sending_data_ = true;
         telnet_send(telnet_, &data, 1);
+        sending_data_ = false;
     }
 
     void take_arrived(std::span<const std::uint8_t> arrived) override {
+        const bool nothing_waits = stream_.queued() == 0;
         // A sub-negotiation never reaches libtelnet: none was offered, and one for
         // compression would switch on inflating what follows.
         subnegotiations_.filter(
             reinterpret_cast<const char*>(arrived.data()), arrived.size(),
             [this](const char* run, std::size_t size) { telnet_recv(telnet_, run, size); });
-        stream_.flush();  // answers to the client's options go out at once
+        // Answers to the client's options go out at once, unless output waits before them:
+        // what came may be a stop key, which the program sees before that output goes.
+        if (nothing_waits) stream_.flush();
     }
 
   private:
@@ -59,7 +64,9 @@ class TelnetLine final : public StreamLine {
         auto& line = *static_cast<TelnetLine*>(self);
         if (event->type == TELNET_EV_SEND) {
             line.stream_.queue(reinterpret_cast<const std::uint8_t*>(event->data.buffer),
-                               event->data.size);
+                               event->data.size,
+                               line.sending_data_ ? HostStream::Piece::Data
+                                                  : HostStream::Piece::Protocol);
         } else if (event->type == TELNET_EV_DATA) {
             line.take_data(event->data.buffer, event->data.size);
         }
@@ -79,6 +86,7 @@ class TelnetLine final : public StreamLine {
     telnet_t* telnet_;
     TelnetSubnegotiationFilter subnegotiations_;
     bool after_cr_ = false;
+    bool sending_data_ = false;  // what libtelnet queues now is the caller's data
 };
 
 }  // namespace

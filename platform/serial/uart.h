@@ -77,6 +77,10 @@ class Uart {
     bool receive_waiting() const;
     // The line hands the host what waits to go out (see SerialLine::flush).
     void flush(bool worth_it_only) { line_->flush(worth_it_only); }
+    // The program's stop request and flow stop reach the line (see SerialLine).
+    void drop_output() { line_->drop_output(); }
+    void hold_output(bool held) { line_->hold_output(held); }
+    LineProgress line_progress() const { return line_->progress(); }
     // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
     bool interrupt_line() const;
     LineStatus line_wiring() const { return line_->status(); }

@@ -30,6 +30,10 @@ class Utf8Line final : public SerialLine {
         send_waiting();
         line_->flush(worth_it_only);
     }
+    // The bytes of a glyph the line has the start of still go.
+    void drop_output() override { line_->drop_output(); }
+    void hold_output(bool held) override { line_->hold_output(held); }
+    LineProgress progress() const override { return line_->progress(); }
     void collect() override {
         line_->collect();
         if (received_.empty()) decode_collected();

@@ -164,6 +164,25 @@ class Caller:
         answer = fcntl.ioctl(self.sock.fileno(), termios.TIOCOUTQ, struct.pack("i", 0))
         return struct.unpack("i", answer)[0]
 
+    def arrived(self):
+        """The bytes the door has written that the caller has not read (on a Unix socket,
+        everything the door's writes put on the line and the caller has yet to take)."""
+        answer = fcntl.ioctl(self.sock.fileno(), termios.FIONREAD, struct.pack("i", 0))
+        return struct.unpack("i", answer)[0]
+
+    def wait_full(self, clock, seconds=1, timeout=30):
+        """Reads nothing until the door has written nothing more for that many seconds of
+        its clock: the socket is full. The door's clock when it last wrote."""
+        last = {"arrived": -1, "at": 0}
+
+        def full():
+            arrived, now = self.arrived(), clock.seconds()
+            if arrived != last["arrived"]:
+                last.update(arrived=arrived, at=now)
+            return now - last["at"] >= seconds
+        wait_until(full, "the caller's socket to fill", timeout, state=self.arrived, every=0.005)
+        return last["at"]
+
     def wait_read(self, timeout=30):
         """Until the door has read everything sent to it, reading what it sends meanwhile
         (a door held back by a full line reads nothing)."""

@@ -1,6 +1,7 @@
 """Callers who hold the line: a Ctrl-S in a long display followed by silence, or a caller who
 stops reading, still end by the time limit or the keyboard time-out with the door's own
-log-off; a 10 KB paste at a question loses nothing. (A slow reader's display is in
+log-off, the time-out counted from when output stopped moving; a 10 KB paste at a question
+loses nothing. (A slow reader's display is in
 test_remote_flow.py.) The faked clock runs a minute in a second and a half while a held call
 waits out its keyboard time-out, and in three for a time limit, which counts from the logon
 and must leave time for the display to reach its hundredth line first; its minutes are read
@@ -13,7 +14,7 @@ from regdoor_harness import (WAIT_OUT, answers_blocks, event_line, logged_off, l
                              needs_door, questions)
 from remote_harness import (BIOS_DRIVER, OWN_DRIVER, RemoteRun, long_display_board,
                             needs_remote, remote_board)
-from waiting import wait_for_exit
+from waiting import wait_for_exit, wait_until
 
 QUESTIONS = ("What is your REAL name?", "What city do you live in?")
 DRIVERS, WIRINGS = (OWN_DRIVER, BIOS_DRIVER), ("fd", "telnet")
@@ -28,6 +29,12 @@ END_BOUND = 60       # seconds for a held call to end
 PASTE = "".join(f"<{n:04d}>" for n in range(1700))  # 10,200 printable bytes
 ANSWER_MAX = 78      # the answer line's length
 REFUSED = b"\a\x18\b \b"  # the line editor's answer to a key past the end
+LONG_FILE_LINES = 40000  # about 2 MB, far more than the line holds
+STOP_AT = 20_000         # bytes the caller reads before it stops
+# Seconds of the door's clock from the line's standing still to the call's end: the
+# keyboard time-out's minute and the log-off after it (on the BIOS driver each piece of the
+# farewell first waits out the BIOS's time-out), well short of the 2-minute limit.
+STILL_TO_END = 60 + 20
 
 
 def cases():
@@ -93,6 +100,26 @@ class CtrlSThenSilence(HeldCalls):
 class StoppedReading(HeldCalls):
     def test_a_caller_who_stops_reading_ends_by_the_time_out_or_limit(self):
         self.held_call_ends(stop_reading)
+
+
+@needs_door
+@needs_remote
+class StoppedMidFile(unittest.TestCase):
+    def test_a_caller_who_stops_reading_20_kb_into_a_long_file_times_out_from_there(self):
+        for driver, wiring in cases():
+            with self.subTest(driver=driver, wiring=wiring):
+                board = long_display_board(self, LONG_FILE_LINES, QUESTIONS, driver=driver,
+                                           pcboard_sys={"TimeLimit": 2},
+                                           pcboard_dat={"KeyboardTimeout": 1})
+                run = RemoteRun(self, board, wiring=wiring, rate=WAIT_OUT)
+                caller = run.caller
+                wait_until(lambda: caller.read_some(1, limit=STOP_AT - len(caller.raw))
+                           and len(caller.raw) >= STOP_AT, "20 KB of the file",
+                           give_up=caller.line_closed, every=0)
+                still = caller.wait_full(run.clock)
+                wait_for_exit(run.process, "the door while the caller reads nothing", END_BOUND)
+                self.assertLessEqual(run.clock.seconds() - still, STILL_TO_END)
+                self.assertIn(event_line("Keyboard Time Expired!"), board.caller_log.read_bytes())
 
 
 @needs_door

@@ -73,6 +73,44 @@ TEST_F(LineWaitTest, AWaitNothingWatchesEndsOnItsOwn) {
     com_close();
 }
 
+// A line that stood still and lets a byte through now and then (a full socket) has its
+// keyboard time-out counted from when it stood still; one that takes output at its pace,
+// from its last take.
+TEST_F(LineWaitTest, TheTimeOutCountsFromWhenTheLineStoppedMoving) {
+    struct Case {
+        const char* what;
+        int passes_per_byte;
+        bool starts_move;
+    };
+    static std::vector<std::int32_t> starts;
+    static pc::MemoryLine* line = nullptr;
+    static int passes_per_byte = 0;
+    for (const Case& c : {Case{"a byte every 5 s", 5, false}, Case{"a byte a second", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        power_on();
+        init_serial_port();
+        init_line_waits();
+        CallOver = false;
+        Up.seconds = 0;
+        starts.clear();
+        passes_per_byte = c.passes_per_byte;
+        line = &open_on(1, true);
+        line->allow(0);
+        Hooks.on_wait = [](Wait& wait) {
+            if (!CallOver) starts.push_back(wait.start_s);
+            ++Up.seconds;
+            if (Up.seconds % passes_per_byte == 0) line->allow(1);
+            if (Up.seconds >= 30) CallOver = true;
+            return true;
+        };
+        send_all(Long);
+        com_drain();
+        ASSERT_GE(starts.size(), 30u);
+        EXPECT_EQ(starts.back() > starts.front(), c.starts_move);
+        com_close();
+    }
+}
+
 // The BIOS gives a send up after its time-out; the byte is sent again, so nothing is lost.
 TEST_F(LineWaitTest, ASlowCallerOnTheBiosDriverLosesNothing) {
     pc::MemoryLine& line = open_on(1, false);

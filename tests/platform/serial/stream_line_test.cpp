@@ -6,12 +6,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include "platform/console/keyboard.h"
 #include "tests/platform/machine/cpu_time.h"
 #include "tests/platform/serial/line_fixture.h"
 
 namespace {
 
 using namespace pc;
+
+constexpr std::uint8_t CtrlK = 11;
 
 std::string every_byte() {
     std::string bytes;
@@ -101,6 +104,20 @@ TEST_F(FdLine, OutputGoesInLargeWritesWhenTheProgramWaitsOrEnoughHasGathered) {
 
     put(HostStream::WorthWriting + 100);
     EXPECT_GE(caller_reads(HostStream::WorthWriting, 200).size(), HostStream::WorthWriting);
+}
+
+// While the program's stop key waits at the console, output it would drop stays on the
+// host side: the program takes the key before any more goes.
+TEST_F(FdLine, NoOutputGoesPastTheSysopsStopKey) {
+    (void)carrier();  // the line is wired at first use
+    set_stop_key(CtrlK);
+    push_key({CtrlK, 0x25});
+    door_sends("stopped");
+    EXPECT_EQ(caller_reads(7, 50), "");
+    (void)int16_read_key();
+    intfe_give_up_slice();
+    EXPECT_EQ(caller_reads(7), "stopped") << "it goes once the key is taken";
+    set_stop_key(0);
 }
 
 TEST_F(FdLine, InputEndsAGivenUpSliceAtOnce) {
