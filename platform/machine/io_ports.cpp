@@ -7,9 +7,17 @@
 
 namespace pc {
 
+namespace {
+PortProbe probe = nullptr;
+}  // namespace
+
 std::uint8_t inb(std::uint16_t port) {
-    if (port == PicCommandPort || port == PicMaskPort) return pic_read(port);
-    return serial_port_read(port);  // FFh where no UART decodes the address
+    const std::uint8_t value = port == PicCommandPort || port == PicMaskPort
+                                   ? pic_read(port)
+                                   : serial_port_read(port);  // FFh where no UART decodes it
+    if (probe != nullptr) [[unlikely]]
+        probe(false, port, value);
+    return value;
 }
 
 void outb(std::uint16_t port, std::uint8_t value) {
@@ -18,6 +26,12 @@ void outb(std::uint16_t port, std::uint8_t value) {
     } else {
         serial_port_write(port, value);  // lost where no UART decodes the address
     }
+    if (probe != nullptr) [[unlikely]]
+        probe(true, port, value);
+}
+
+void probe_ports(PortProbe new_probe) {
+    probe = new_probe;
 }
 
 }  // namespace pc
