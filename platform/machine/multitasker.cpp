@@ -38,6 +38,7 @@ std::array<InputSource, 8> input_sources;  // more than the three lines ever nee
 
 bool woken_early = false;       // a wake the host reported before the slice was given up
 std::int64_t asked_at_ms = -1;  // the host's coarse clock when it was last asked
+std::uint32_t times_asked = 0;
 
 // Passes each reported input to its owner; true when anything was reported.
 bool take_events(int timeout_ms) {
@@ -103,6 +104,7 @@ void rest(int most_ms) {
         woken_early = false;
         asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
     }
+    ++times_asked;
     host_terminal_glance();
 }
 
@@ -137,7 +139,12 @@ void check_wake_sources() {
     const std::int64_t now = host_coarse_ms();
     if (now == asked_at_ms || watcher() < 0) return;
     asked_at_ms = now;
+    ++times_asked;
     if (take_events(0)) woken_early = true;
+}
+
+std::uint32_t host_asked_count() {
+    return times_asked;
 }
 
 }  // namespace pc

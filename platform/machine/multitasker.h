@@ -36,5 +36,8 @@ void add_output_wake_source(int fd);
 // most once per tick of its coarse clock (a few ms), so interrupt windows can call it as
 // often as they come. A wake found here also ends the next given-up slice at once.
 void check_wake_sources();
+// How many times the host has been asked for news (by check_wake_sources or a given-up
+// slice): a line that moves only with the host is asked again once this has moved on.
+std::uint32_t host_asked_count();
 
 }  // namespace pc

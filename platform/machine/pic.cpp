@@ -59,6 +59,7 @@ void pic_set_irq_line(int irq, bool up) {
 bool pic_deliver() {
     if (!interrupts_enabled() || pic.in_service != 0) return false;
     const auto due = static_cast<std::uint8_t>(pic.requests & pic.lines & ~pic.mask);
+    if (due == 0) return false;
     for (int irq = 0; irq < 8; ++irq) {
         const auto bit = static_cast<std::uint8_t>(1u << irq);
         if ((due & bit) == 0) continue;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/machine/interrupt_window.h"
+#include "platform/machine/multitasker.h"
 #include "platform/machine/pic.h"
 #include "platform/serial/uart.h"
 
@@ -15,6 +16,7 @@ struct SerialPort {
     std::uint16_t base;
     int irq;
     std::unique_ptr<Uart> chip;  // none until first used
+    bool drives_irq = false;     // the chip's interrupt line is up
 };
 
 // Constant-initialised: every port access goes through here.
@@ -25,17 +27,33 @@ std::array<SerialPort, 3>& ports() {
     return port_table;
 }
 
+// Each chip decodes the eight addresses from its base.
 SerialPort* port_at(std::uint16_t address) {
-    for (SerialPort& port : ports()) {
-        if (address >= port.base && address < port.base + 8) return &port;
+    switch (address & ~7u) {
+        case Com1Base:
+            return &port_table[0];
+        case Com2Base:
+            return &port_table[1];
+        case Com3Base:
+            return &port_table[2];
+        default:
+            return nullptr;
     }
-    return nullptr;
+}
+
+// Whether a line may have a byte for a free receiver: without one, a window inside a
+// handler has nothing to do.
+bool input_may_wait = true;
+
+void note_input(const Uart& chip) {
+    input_may_wait = input_may_wait || chip.can_take_byte();
 }
 
 // Out of line: it runs once per port, and every port access passes here.
 [[gnu::noinline]] void wire(SerialPort& port) {
     const int com = static_cast<int>(&port - ports().data()) + 1;
     port.chip = std::make_unique<Uart>(wire_serial_line(com));
+    note_input(*port.chip);
 }
 
 Uart& chip_of(SerialPort& port) {
@@ -44,18 +62,17 @@ Uart& chip_of(SerialPort& port) {
     return *port.chip;
 }
 
-// COM1 and COM3 share IRQ 4: the line is up while either chip drives it. The PIC is
-// told only of a change.
-void update_irq_lines() {
-    constexpr std::uint8_t SerialIrqs = 1u << 3 | 1u << 4;
-    std::uint8_t up = 0;
-    for (const SerialPort& port : ports()) {
-        if (port.chip && port.chip->interrupt_line())
-            up |= static_cast<std::uint8_t>(1u << port.irq);
-    }
-    if (up == (pic_irq_lines() & SerialIrqs)) return;
-    pic_set_irq_line(3, up & 1u << 3);
-    pic_set_irq_line(4, up & 1u << 4);
+// COM1 and COM3 share IRQ 4: the line is up while either chip drives it. The PIC hears of
+// a line only when it changes.
+std::array<int, 8> drivers_of_irq{};
+
+void follow_interrupt_line(SerialPort& port) {
+    const bool up = port.chip && port.chip->interrupt_line();
+    if (up == port.drives_irq) return;
+    port.drives_irq = up;
+    int& drivers = drivers_of_irq[static_cast<std::size_t>(port.irq)];
+    drivers += up ? 1 : -1;
+    if (drivers == (up ? 1 : 0)) pic_set_irq_line(port.irq, up);
 }
 
 }  // namespace
@@ -64,25 +81,30 @@ std::uint8_t serial_port_read(std::uint16_t address) {
     SerialPort* port = port_at(address);
     if (port == nullptr) return 0xFF;
     Uart& chip = chip_of(*port);
-    const auto reg = static_cast<std::uint8_t>(address - port->base);
+    const auto reg = static_cast<std::uint8_t>(address & 7);
     if (reg == UartLsr || reg == UartMsr) interrupt_window();
     const std::uint8_t value = chip.read(reg);
-    update_irq_lines();
+    follow_interrupt_line(*port);
+    if (reg == UartData) note_input(chip);  // the receiver is free for the next byte
     return value;
 }
 
 void serial_port_write(std::uint16_t address, std::uint8_t value) {
     SerialPort* port = port_at(address);
     if (port == nullptr) return;
-    chip_of(*port).write(static_cast<std::uint8_t>(address - port->base), value);
-    update_irq_lines();
+    chip_of(*port).write(static_cast<std::uint8_t>(address & 7), value);
+    follow_interrupt_line(*port);
 }
 
 void poll_serial_ports(bool from_host) {
+    if (!from_host && !input_may_wait) return;
+    input_may_wait = false;
     for (SerialPort& port : ports()) {
-        if (port.chip) port.chip->poll(from_host);
+        if (!port.chip || !(from_host || port.chip->can_take_byte())) continue;
+        port.chip->poll(from_host, host_asked_count());
+        follow_interrupt_line(port);
+        note_input(*port.chip);
     }
-    update_irq_lines();
 }
 
 void flush_serial_ports(bool worth_it_only) {
@@ -109,12 +131,15 @@ void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
     SerialPort& port = ports()[static_cast<std::size_t>(com - 1)];
     port.chip.reset();
     port.chip = std::make_unique<Uart>(std::move(line));
-    update_irq_lines();
+    follow_interrupt_line(port);
+    note_input(*port.chip);
 }
 
 void init_uarts() {
-    for (SerialPort& port : ports()) port.chip.reset();
-    update_irq_lines();
+    for (SerialPort& port : ports()) {
+        port.chip.reset();
+        follow_interrupt_line(port);
+    }
 }
 
 }  // namespace pc

@@ -62,6 +62,7 @@ class Utf8Line final : public SerialLine {
         line_->give_back(std::nullopt);
     }
     LineStatus status() const override { return line_->status(); }
+    bool moves_with_host() const override { return line_->moves_with_host(); }
 
   private:
     // What the line collected (one read from the host at most) as PC characters; the
