@@ -12,7 +12,7 @@ PortProbe probe = nullptr;
 }  // namespace
 
 std::uint8_t inb(std::uint16_t port) {
-    const std::uint8_t value = port == PicCommandPort || port == PicMaskPort
+    const std::uint8_t value = (port & ~1u) == PicCommandPort
                                    ? pic_read(port)
                                    : serial_port_read(port);  // FFh where no UART decodes it
     if (probe != nullptr) [[unlikely]]
@@ -21,7 +21,7 @@ std::uint8_t inb(std::uint16_t port) {
 }
 
 void outb(std::uint16_t port, std::uint8_t value) {
-    if (port == PicCommandPort || port == PicMaskPort) {
+    if ((port & ~1u) == PicCommandPort) {  // 20h and 21h
         pic_write(port, value);
     } else {
         serial_port_write(port, value);  // lost where no UART decodes the address

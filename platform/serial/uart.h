@@ -80,8 +80,13 @@ class Uart {
     bool can_take_byte() const { return line_has_input_ && (status_ & LsrDataReady) == 0; }
     // A byte the line holds back for the bit rate waits for the receiver.
     bool receive_waiting() const;
-    // The line hands the host what waits to go out (see SerialLine::flush).
-    void flush(bool worth_it_only) { line_->flush(worth_it_only); }
+    // The line hands the host what waits to go out (see SerialLine::flush); with
+    // worth_it_only, a line that was given nothing since has nothing more worth it.
+    void flush(bool worth_it_only) {
+        if (worth_it_only && !sent_since_flush_) return;
+        sent_since_flush_ = false;
+        line_->flush(worth_it_only);
+    }
     // The chip's interrupt output as the PIC sees it: a cause pending and enabled, and OUT2.
     bool interrupt_line() const { return (mcr_ & McrOut2) && (causes_ & ier_); }
     LineStatus line_wiring() const { return line_->status(); }
@@ -112,6 +117,7 @@ class Uart {
     bool asked_ = false;          // the line has been asked since the chip was plugged in
     std::uint32_t asked_at_ = 0;  // host_asked when it was
     bool delivered_ = false;      // the line gave a byte since: the host may hold more
+    bool sent_since_flush_ = false;
 };
 
 }  // namespace pc
