@@ -2,6 +2,7 @@
 #include "platform/serial/serial_ports.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/machine/interrupt_window.h"
 #include "platform/machine/multitasker.h"
@@ -25,6 +26,16 @@ std::array<SerialPort, 3> port_table{
 
 std::array<SerialPort, 3>& ports() {
     return port_table;
+}
+
+// Bit n: COMn+1 has a chip. A window visits only those.
+unsigned wired_ports = 0;
+
+template <typename Visit>
+void for_each_chip(Visit visit) {
+    for (unsigned left = wired_ports; left != 0; left &= left - 1) {
+        visit(port_table[static_cast<std::size_t>(std::countr_zero(left))]);
+    }
 }
 
 // Each chip decodes the eight addresses from its base.
@@ -53,6 +64,7 @@ void note_input(const Uart& chip) {
 [[gnu::noinline]] void wire(SerialPort& port) {
     const int com = static_cast<int>(&port - ports().data()) + 1;
     port.chip = std::make_unique<Uart>(wire_serial_line(com));
+    wired_ports |= 1u << (com - 1);
     note_input(*port.chip);
 }
 
@@ -99,25 +111,24 @@ void serial_port_write(std::uint16_t address, std::uint8_t value) {
 void poll_serial_ports(bool from_host) {
     if (!from_host && !input_may_wait) return;
     input_may_wait = false;
-    for (SerialPort& port : ports()) {
-        if (!port.chip || !(from_host || port.chip->can_take_byte())) continue;
-        port.chip->poll(from_host, host_asked_count());
+    const std::uint32_t host_asked = host_asked_count();
+    for_each_chip([&](SerialPort& port) {
+        Uart& chip = *port.chip;
+        if (!(from_host ? chip.host_poll_due(host_asked) : chip.can_take_byte())) return;
+        chip.poll(from_host, host_asked);
         follow_interrupt_line(port);
-        note_input(*port.chip);
-    }
+        note_input(chip);
+    });
 }
 
 void flush_serial_ports(bool worth_it_only) {
-    for (SerialPort& port : ports()) {
-        if (port.chip) port.chip->flush(worth_it_only);
-    }
+    for_each_chip([&](SerialPort& port) { port.chip->flush(worth_it_only); });
 }
 
 bool serial_receive_waiting() {
-    for (const SerialPort& port : ports()) {
-        if (port.chip && port.chip->receive_waiting()) return true;
-    }
-    return false;
+    bool waiting = false;
+    for_each_chip([&](SerialPort& port) { waiting = waiting || port.chip->receive_waiting(); });
+    return waiting;
 }
 
 LineStatus serial_line_status(std::uint16_t base) {
@@ -131,6 +142,7 @@ void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
     SerialPort& port = ports()[static_cast<std::size_t>(com - 1)];
     port.chip.reset();
     port.chip = std::make_unique<Uart>(std::move(line));
+    wired_ports |= 1u << (com - 1);
     follow_interrupt_line(port);
     note_input(*port.chip);
 }
@@ -140,6 +152,7 @@ void init_uarts() {
         port.chip.reset();
         follow_interrupt_line(port);
     }
+    wired_ports = 0;
 }
 
 }  // namespace pc

@@ -78,6 +78,12 @@ class Uart {
     // Whether a poll without the host could change anything: the line has collected a byte
     // and the receiver is free for it.
     bool can_take_byte() const { return line_has_input_ && (status_ & LsrDataReady) == 0; }
+    // Whether a poll from the host could change anything: the line is to be asked, a
+    // refused byte waits to be offered again, or the receiver can take a byte.
+    bool host_poll_due(std::uint32_t host_asked) const {
+        return !moves_with_host_ || !asked_ || asked_at_ != host_asked || delivered_ || holding_ ||
+               can_take_byte();
+    }
     // A byte the line holds back for the bit rate waits for the receiver.
     bool receive_waiting() const;
     // The line hands the host what waits to go out (see SerialLine::flush); with
