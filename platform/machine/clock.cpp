@@ -88,6 +88,16 @@ void rest_when_polled() {
 
 }  // namespace
 
+int ms_until_time_of_day(std::int64_t ms_of_day) {
+    constexpr auto Day = static_cast<std::int64_t>(MsPerDay);
+    const auto now = static_cast<std::int64_t>(millis_since_midnight(local_now()));
+    const std::int64_t ahead = ((ms_of_day - now) % Day + Day) % Day;
+    if (ahead > Day / 2) return 0;  // already passed
+    if (source)
+        return static_cast<int>(std::min<std::int64_t>(ahead, PollGapNanoseconds / 1'000'000));
+    return static_cast<int>(ahead);
+}
+
 std::int64_t host_coarse_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -52,9 +53,26 @@ bool take_events(int timeout_ms) {
     return count > 0;
 }
 
-void give_up_slice() {
-    rest(serial_receive_waiting() ? PacedMilliseconds : TickMilliseconds);
+// Input the host reported that its owner has not read to the end brings no new report, so
+// the slice ends after a tick, for a look, as it would without a deadline.
+bool input_left_unread() {
+    return std::any_of(input_sources.begin(), input_sources.end(), [](const InputSource& source) {
+        return source.fd >= 0 && *source.reported;
+    });
+}
+
+void give_up_slice_for(int most_ms) {
+    if (serial_receive_waiting()) {
+        most_ms = std::min(PacedMilliseconds, most_ms);
+    } else if (input_left_unread()) {
+        most_ms = std::min(TickMilliseconds, most_ms);
+    }
+    rest(most_ms);
     interrupt_window();  // what the lines delivered meanwhile reaches the program
+}
+
+void give_up_slice() {
+    give_up_slice_for(TickMilliseconds);
 }
 
 void watch(int fd, std::uint32_t events) {
@@ -80,6 +98,10 @@ std::uint8_t int21_doubledos_query() {
 }
 void intfe_give_up_slice() {
     give_up_slice();
+}
+
+void give_up_slice_until(std::int64_t ms_of_day) {
+    give_up_slice_for(ms_until_time_of_day(ms_of_day));
 }
 
 void rest(int most_ms) {
