@@ -35,7 +35,7 @@ void interrupt_window() {
     // A window reached from inside another (a status read in a handler) only updates the
     // UARTs: the handler is still running, so nothing can be delivered.
     if (window_open) {
-        poll_serial_ports(false);
+        if (serial_input_may_wait()) poll_serial_ports(false);
         return;
     }
     open_window();

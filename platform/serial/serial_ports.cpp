@@ -16,13 +16,14 @@ namespace {
 struct SerialPort {
     std::uint16_t base;
     int irq;
+    int sharer;                  // the index of the other port on the same IRQ line; -1: none
     std::unique_ptr<Uart> chip;  // none until first used
     bool drives_irq = false;     // the chip's interrupt line is up
 };
 
 // Constant-initialised: every port access goes through here.
 std::array<SerialPort, 3> port_table{
-    {{Com1Base, 4, nullptr}, {Com2Base, 3, nullptr}, {Com3Base, 4, nullptr}}};
+    {{Com1Base, 4, 2, nullptr}, {Com2Base, 3, -1, nullptr}, {Com3Base, 4, 0, nullptr}}};
 
 std::array<SerialPort, 3>& ports() {
     return port_table;
@@ -38,18 +39,15 @@ void for_each_chip(Visit visit) {
     }
 }
 
-// Each chip decodes the eight addresses from its base.
+// Each chip decodes the eight addresses from its base; COM1, where a door mostly finds
+// its caller, is tried first.
 SerialPort* port_at(std::uint16_t address) {
-    switch (address & ~7u) {
-        case Com1Base:
-            return &port_table[0];
-        case Com2Base:
-            return &port_table[1];
-        case Com3Base:
-            return &port_table[2];
-        default:
-            return nullptr;
-    }
+    const unsigned base = address & ~7u;
+    if (base == Com1Base) [[likely]]
+        return &port_table[0];
+    if (base == Com2Base) return &port_table[1];
+    if (base == Com3Base) return &port_table[2];
+    return nullptr;
 }
 
 // Whether a line may have a byte for a free receiver: without one, a window inside a
@@ -76,15 +74,15 @@ Uart& chip_of(SerialPort& port) {
 
 // COM1 and COM3 share IRQ 4: the line is up while either chip drives it. The PIC hears of
 // a line only when it changes.
-std::array<int, 8> drivers_of_irq{};
-
-void follow_interrupt_line(SerialPort& port) {
-    const bool up = port.chip && port.chip->interrupt_line();
-    if (up == port.drives_irq) return;
+void move_interrupt_line(SerialPort& port, bool up) {
     port.drives_irq = up;
-    int& drivers = drivers_of_irq[static_cast<std::size_t>(port.irq)];
-    drivers += up ? 1 : -1;
-    if (drivers == (up ? 1 : 0)) pic_set_irq_line(port.irq, up);
+    if (port.sharer >= 0 && port_table[static_cast<std::size_t>(port.sharer)].drives_irq) return;
+    pic_set_irq_line(port.irq, up);
+}
+
+void follow_interrupt_line(SerialPort& port, const Uart& chip) {
+    const bool up = chip.interrupt_line();
+    if (up != port.drives_irq) move_interrupt_line(port, up);
 }
 
 }  // namespace
@@ -96,7 +94,7 @@ std::uint8_t serial_port_read(std::uint16_t address) {
     const auto reg = static_cast<std::uint8_t>(address & 7);
     if (reg == UartLsr || reg == UartMsr) interrupt_window();
     const std::uint8_t value = chip.read(reg);
-    follow_interrupt_line(*port);
+    follow_interrupt_line(*port, chip);
     if (reg == UartData) note_input(chip);  // the receiver is free for the next byte
     return value;
 }
@@ -104,8 +102,13 @@ std::uint8_t serial_port_read(std::uint16_t address) {
 void serial_port_write(std::uint16_t address, std::uint8_t value) {
     SerialPort* port = port_at(address);
     if (port == nullptr) return;
-    chip_of(*port).write(static_cast<std::uint8_t>(address & 7), value);
-    follow_interrupt_line(*port);
+    Uart& chip = chip_of(*port);
+    chip.write(static_cast<std::uint8_t>(address & 7), value);
+    follow_interrupt_line(*port, chip);
+}
+
+bool serial_input_may_wait() {
+    return input_may_wait;
 }
 
 void poll_serial_ports(bool from_host) {
@@ -116,7 +119,7 @@ void poll_serial_ports(bool from_host) {
         Uart& chip = *port.chip;
         if (!(from_host ? chip.host_poll_due(host_asked) : chip.can_take_byte())) return;
         chip.poll(from_host, host_asked);
-        follow_interrupt_line(port);
+        follow_interrupt_line(port, chip);
         note_input(chip);
     });
 }
@@ -143,14 +146,14 @@ void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
     port.chip.reset();
     port.chip = std::make_unique<Uart>(std::move(line));
     wired_ports |= 1u << (com - 1);
-    follow_interrupt_line(port);
+    follow_interrupt_line(port, *port.chip);
     note_input(*port.chip);
 }
 
 void init_uarts() {
     for (SerialPort& port : ports()) {
         port.chip.reset();
-        follow_interrupt_line(port);
+        if (port.drives_irq) move_interrupt_line(port, false);
     }
     wired_ports = 0;
 }

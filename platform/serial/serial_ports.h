@@ -14,6 +14,8 @@ std::uint8_t serial_port_read(std::uint16_t port);
 void serial_port_write(std::uint16_t port, std::uint8_t value);
 // Every wired UART takes what its line delivered; then the IRQ lines follow the chips.
 void poll_serial_ports(bool from_host);
+// Whether a line may have a byte for a free receiver: a poll without the host has work.
+bool serial_input_may_wait();
 // Every wired line hands the host what waits to go out; with worth_it_only only a line
 // with enough waiting.
 void flush_serial_ports(bool worth_it_only);

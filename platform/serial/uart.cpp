@@ -130,7 +130,7 @@ void Uart::offer_held_byte() {
     if (line_->send(*holding_)) {
         holding_.reset();
         causes_ |= IerTransmitterEmpty;
-        sent_since_flush_ = true;
+        ++given_since_flush_;
     } else {
         asked_ = false;  // making room, the line may have found the far end gone
     }

@@ -87,10 +87,12 @@ class Uart {
     // A byte the line holds back for the bit rate waits for the receiver.
     bool receive_waiting() const;
     // The line hands the host what waits to go out (see SerialLine::flush); with
-    // worth_it_only, a line that was given nothing since has nothing more worth it.
+    // worth_it_only, the line is asked only once it was given a run of bytes since it was
+    // last asked: what is worth writing is thousands of bytes, so a window after every
+    // byte need not ask.
     void flush(bool worth_it_only) {
-        if (worth_it_only && !sent_since_flush_) return;
-        sent_since_flush_ = false;
+        if (worth_it_only && given_since_flush_ < FlushRun) return;
+        given_since_flush_ = 0;
         line_->flush(worth_it_only);
     }
     // The chip's interrupt output as the PIC sees it: a cause pending and enabled, and OUT2.
@@ -123,7 +125,8 @@ class Uart {
     bool asked_ = false;          // the line has been asked since the chip was plugged in
     std::uint32_t asked_at_ = 0;  // host_asked when it was
     bool delivered_ = false;      // the line gave a byte since: the host may hold more
-    bool sent_since_flush_ = false;
+    static constexpr std::uint32_t FlushRun = 64;
+    std::uint32_t given_since_flush_ = 0;
 };
 
 }  // namespace pc
