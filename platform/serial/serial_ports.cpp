@@ -80,12 +80,38 @@ void move_interrupt_line(SerialPort& port, bool up) {
     pic_set_irq_line(port.irq, up);
 }
 
-void follow_interrupt_line(SerialPort& port, const Uart& chip) {
+// The PIC is told of a chip's output only when it looks (settle_serial_irq_lines): a fall
+// since it last looked is passed on before the output as it is now, so that a fall and a
+// rise in between latch a request as they would have one by one.
+void follow_interrupt_line(SerialPort& port, Uart& chip) {
+    if (chip.take_fall() && port.drives_irq) move_interrupt_line(port, false);
     const bool up = chip.interrupt_line();
     if (up != port.drives_irq) move_interrupt_line(port, up);
 }
 
+// Out of line: the PIC looks at every window, and mostly no output has moved.
+[[gnu::noinline]] void settle_line(SerialPort& port) {
+    follow_interrupt_line(port, *port.chip);
+}
+
+// With both chips on IRQ 4 wired, the order of their moves matters to the shared line, so
+// the PIC is told after every access.
+constexpr unsigned SharingPorts = 0b101;
+
+void after_access() {
+    if ((wired_ports & SharingPorts) == SharingPorts) [[unlikely]]
+        settle_serial_irq_lines();
+}
+
 }  // namespace
+
+void settle_serial_irq_lines() {
+    for_each_chip([](SerialPort& port) {
+        const Uart& chip = *port.chip;
+        if (chip.output_fell() || chip.interrupt_line() != port.drives_irq) [[unlikely]]
+            settle_line(port);
+    });
+}
 
 std::uint8_t serial_port_read(std::uint16_t address) {
     SerialPort* port = port_at(address);
@@ -94,7 +120,7 @@ std::uint8_t serial_port_read(std::uint16_t address) {
     const auto reg = static_cast<std::uint8_t>(address & 7);
     if (reg == UartLsr || reg == UartMsr) interrupt_window();
     const std::uint8_t value = chip.read(reg);
-    follow_interrupt_line(*port, chip);
+    after_access();
     if (reg == UartData) note_input(chip);  // the receiver is free for the next byte
     return value;
 }
@@ -102,9 +128,8 @@ std::uint8_t serial_port_read(std::uint16_t address) {
 void serial_port_write(std::uint16_t address, std::uint8_t value) {
     SerialPort* port = port_at(address);
     if (port == nullptr) return;
-    Uart& chip = chip_of(*port);
-    chip.write(static_cast<std::uint8_t>(address & 7), value);
-    follow_interrupt_line(*port, chip);
+    chip_of(*port).write(static_cast<std::uint8_t>(address & 7), value);
+    after_access();
 }
 
 bool serial_input_may_wait() {
@@ -119,9 +144,9 @@ void poll_serial_ports(bool from_host) {
         Uart& chip = *port.chip;
         if (!(from_host ? chip.host_poll_due(host_asked) : chip.can_take_byte())) return;
         chip.poll(from_host, host_asked);
-        follow_interrupt_line(port, chip);
         note_input(chip);
     });
+    after_access();
 }
 
 void flush_serial_ports(bool worth_it_only) {

@@ -46,7 +46,13 @@ std::uint8_t Uart::line_status() const {
 }
 
 void Uart::clear_causes(std::uint8_t causes) {
+    if ((causes_ & causes) == 0) return;
     causes_ &= static_cast<std::uint8_t>(~causes);
+    note_fall();
+}
+
+void Uart::note_fall() {
+    if (!interrupt_line()) fell_ = true;
 }
 
 std::uint8_t Uart::read(std::uint8_t reg) {
@@ -92,9 +98,10 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
                 divisor_low_ = value;
                 return;
             }
-            clear_causes(IerTransmitterEmpty);
             holding_ = value;  // a byte still held is overwritten, as on the chip
-            offer_held_byte();
+            // A byte the line takes at once leaves the register empty again: the
+            // interrupt stays as it was.
+            if (!offer_held_byte()) clear_causes(IerTransmitterEmpty);
             return;
         case UartIer: {
             if (latch) {
@@ -107,6 +114,7 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
             if (!was_enabled && (ier_ & IerTransmitterEmpty) && !holding_) {
                 causes_ |= IerTransmitterEmpty;
             }
+            note_fall();
             return;
         }
         case UartLcr:
@@ -118,6 +126,7 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
             if ((old ^ mcr_) & McrDtr) line_->set_dtr(mcr_ & McrDtr);
             if ((old ^ mcr_) & McrRts) line_->set_rts(mcr_ & McrRts);
             if ((old ^ mcr_) & (McrDtr | McrRts)) asked_ = false;  // the line may have hung up
+            note_fall();
             return;
         }
         default:
@@ -125,15 +134,16 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
     }
 }
 
-void Uart::offer_held_byte() {
-    if (!holding_) return;
-    if (line_->send(*holding_)) {
-        holding_.reset();
-        causes_ |= IerTransmitterEmpty;
-        ++given_since_flush_;
-    } else {
+bool Uart::offer_held_byte() {
+    if (!holding_) return false;
+    if (!line_->send(*holding_)) {
         asked_ = false;  // making room, the line may have found the far end gone
+        return false;
     }
+    holding_.reset();
+    causes_ |= IerTransmitterEmpty;
+    ++given_since_flush_;
+    return true;
 }
 
 void Uart::sample_modem_lines() {

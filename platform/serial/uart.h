@@ -97,12 +97,22 @@ class Uart {
     }
     // The chip's interrupt output as the PIC sees it: a cause pending and enabled, and OUT2.
     bool interrupt_line() const { return (mcr_ & McrOut2) && (causes_ & ier_); }
+    // Whether the output fell at some access since this was last asked (it may have risen
+    // again since): the PIC looks at the lines only when it can deliver, and a fall and a
+    // rise in between are a new request all the same.
+    bool output_fell() const { return fell_; }
+    bool take_fall() {
+        const bool fell = fell_;
+        fell_ = false;
+        return fell;
+    }
     LineStatus line_wiring() const { return line_->status(); }
 
   private:
     void clear_causes(std::uint8_t causes);
+    void note_fall();
     std::uint8_t line_status() const;
-    void offer_held_byte();
+    bool offer_held_byte();  // true: the line took it
     bool line_may_have_news(std::uint32_t host_asked);
     void sample_modem_lines();
     void take_byte();
@@ -113,6 +123,7 @@ class Uart {
     std::uint8_t status_ = 0;  // data ready and error bits of the LSR
     std::optional<std::uint8_t> holding_;
     std::uint8_t causes_ = 0;  // the interrupt causes pending, as IER's bits
+    bool fell_ = false;        // the interrupt output fell since take_fall
     std::uint8_t ier_ = 0;
     std::uint8_t lcr_ = 0x03;
     std::uint8_t divisor_low_ = 6;
