@@ -99,9 +99,13 @@ int ms_until_time_of_day(std::int64_t ms_of_day) {
 }
 
 std::int64_t host_coarse_ms() {
+    return host_coarse_ticks() / 1'000'000;
+}
+
+std::int64_t host_coarse_ticks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void set_clock_source(ClockSource new_source) {

@@ -34,6 +34,8 @@ int ms_until_time_of_day(std::int64_t ms_of_day);
 // The host's monotonic clock at its coarse resolution (a few ms), in ms: cheap enough to
 // read at every interrupt window, for work done at most once per host tick.
 std::int64_t host_coarse_ms();
+// The same clock as a count that moves at each of its ticks (ns), cheaper still to read.
+std::int64_t host_coarse_ticks();
 
 // Local wall-clock time the PC reads; unset means the host clock (tests set their own).
 using ClockSource = std::function<std::chrono::system_clock::time_point()>;

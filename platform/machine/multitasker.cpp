@@ -37,8 +37,8 @@ struct InputSource {
 // Trivially destroyed, so lines given back at program end can still leave it.
 std::array<InputSource, 8> input_sources;  // more than the three lines ever need
 
-bool woken_early = false;       // a wake the host reported before the slice was given up
-std::int64_t asked_at_ms = -1;  // the host's coarse clock when it was last asked
+bool woken_early = false;    // a wake the host reported before the slice was given up
+std::int64_t asked_at = -1;  // the host's coarse clock (ticks) when it was last asked
 std::uint32_t times_asked = 0;
 
 // Passes each reported input to its owner; true when anything was reported.
@@ -124,7 +124,7 @@ void rest(int most_ms) {
         }
         if (!woken) take_events(sleep);
         woken_early = false;
-        asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
+        asked_at = host_coarse_ticks();  // the window that follows need not ask again
     }
     ++times_asked;
     host_terminal_glance();
@@ -158,9 +158,9 @@ void remove_wake_source(int fd) {
 }
 
 void check_wake_sources() {
-    const std::int64_t now = host_coarse_ms();
-    if (now == asked_at_ms || watcher() < 0) return;
-    asked_at_ms = now;
+    const std::int64_t now = host_coarse_ticks();
+    if (now == asked_at || watcher() < 0) return;
+    asked_at = now;
     ++times_asked;
     if (take_events(0)) woken_early = true;
 }

@@ -31,6 +31,19 @@ std::array<SerialPort, 3>& ports() {
 
 // Bit n: COMn+1 has a chip. A window visits only those.
 unsigned wired_ports = 0;
+// Bit n: a chip drives IRQ n.
+std::uint8_t wired_irqs = 0;
+
+// With both chips on IRQ 4 wired, the order of their moves matters to the shared line, so
+// the PIC is told after every access.
+constexpr unsigned SharingPorts = 0b101;
+bool settle_each_access = false;
+
+void note_wired(SerialPort& port) {
+    wired_ports |= 1u << (&port - port_table.data());
+    wired_irqs |= static_cast<std::uint8_t>(1u << port.irq);
+    settle_each_access = (wired_ports & SharingPorts) == SharingPorts;
+}
 
 template <typename Visit>
 void for_each_chip(Visit visit) {
@@ -62,7 +75,7 @@ void note_input(const Uart& chip) {
 [[gnu::noinline]] void wire(SerialPort& port) {
     const int com = static_cast<int>(&port - ports().data()) + 1;
     port.chip = std::make_unique<Uart>(wire_serial_line(com));
-    wired_ports |= 1u << (com - 1);
+    note_wired(port);
     note_input(*port.chip);
 }
 
@@ -94,23 +107,28 @@ void follow_interrupt_line(SerialPort& port, Uart& chip) {
     follow_interrupt_line(port, *port.chip);
 }
 
-// With both chips on IRQ 4 wired, the order of their moves matters to the shared line, so
-// the PIC is told after every access.
-constexpr unsigned SharingPorts = 0b101;
-
 void after_access() {
-    if ((wired_ports & SharingPorts) == SharingPorts) [[unlikely]]
-        settle_serial_irq_lines();
+    if (settle_each_access) [[unlikely]]
+        settle_serial_irq_lines(0xFF);
 }
 
 }  // namespace
 
-void settle_serial_irq_lines() {
-    for_each_chip([](SerialPort& port) {
+namespace {
+
+[[gnu::noinline]] void settle_chips(std::uint8_t irqs) {
+    for_each_chip([&](SerialPort& port) {
         const Uart& chip = *port.chip;
+        if ((irqs >> port.irq & 1) == 0) return;
         if (chip.output_fell() || chip.interrupt_line() != port.drives_irq) [[unlikely]]
             settle_line(port);
     });
+}
+
+}  // namespace
+
+void settle_serial_irq_lines(std::uint8_t irqs) {
+    if (wired_irqs & irqs) settle_chips(irqs);
 }
 
 std::uint8_t serial_port_read(std::uint16_t address) {
@@ -146,7 +164,8 @@ void poll_serial_ports(bool from_host) {
         chip.poll(from_host, host_asked);
         note_input(chip);
     });
-    after_access();
+    // A poll only raises outputs, and raises latch the same in any order: no need to tell
+    // the PIC now even with IRQ 4 shared.
 }
 
 void flush_serial_ports(bool worth_it_only) {
@@ -170,7 +189,7 @@ void plug_serial_line(int com, std::unique_ptr<SerialLine> line) {
     SerialPort& port = ports()[static_cast<std::size_t>(com - 1)];
     port.chip.reset();
     port.chip = std::make_unique<Uart>(std::move(line));
-    wired_ports |= 1u << (com - 1);
+    note_wired(port);
     follow_interrupt_line(port, *port.chip);
     note_input(*port.chip);
 }
@@ -181,6 +200,8 @@ void init_uarts() {
         if (port.drives_irq) move_interrupt_line(port, false);
     }
     wired_ports = 0;
+    wired_irqs = 0;
+    settle_each_access = false;
 }
 
 }  // namespace pc
