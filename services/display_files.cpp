@@ -1,6 +1,8 @@
 #include "services/display_files.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "io/colour_codes.h"
 #include "io/line_input.h"
@@ -47,8 +49,20 @@ LString<50> resolve_display_name(std::string_view name) {
 }
 
 // Every byte but these three is text of the line.
+constexpr std::uint8_t LineBreaks[] = {'\r', '\n', CtrlZ};
+
 bool is_plain(std::uint8_t b) {
-    return b != '\r' && b != '\n' && b != CtrlZ;
+    return std::find(std::begin(LineBreaks), std::end(LineBreaks), b) == std::end(LineBreaks);
+}
+
+// Where the plain bytes from from run to, at most to end: each break is looked for with
+// memchr, which takes a long run much faster than a test of every byte.
+const std::uint8_t* end_of_plain(const std::uint8_t* from, const std::uint8_t* end) {
+    for (const std::uint8_t b : LineBreaks) {
+        if (const void* hit = std::memchr(from, b, static_cast<std::size_t>(end - from)))
+            end = static_cast<const std::uint8_t*>(hit);
+    }
+    return end;
 }
 
 // A line that clears the screen or restores the cursor takes the status-line rows too.
@@ -86,7 +100,7 @@ void show_from(std::int16_t handle, std::uint8_t form) {
             const std::int32_t end = std::min<std::int32_t>(
                 count, at + static_cast<std::int32_t>(LinePiece - line.size()));
             const std::int32_t from = at;
-            while (at < end && is_plain(buffer[at])) ++at;
+            at = static_cast<std::int32_t>(end_of_plain(buffer + at, buffer + end) - buffer);
             line += std::string_view(reinterpret_cast<const char*>(buffer + from),
                                      static_cast<std::size_t>(at - from));
             if (line.size() == LinePiece) flush_line(line);

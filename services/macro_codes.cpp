@@ -116,14 +116,22 @@ constexpr std::array<MacroCode, 44> MacroCodes{{
 std::uint64_t codes_in(std::string_view text) {
     static_assert(MacroCodes.size() <= 64);
     std::uint64_t found = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '$' && text[at] != '@') continue;
+    // The next of each lead character, each looked for (memchr) only once the last is used.
+    std::size_t dollar = text.find('$');
+    std::size_t at_sign = text.find('@');
+    for (;;) {
+        const std::size_t at = std::min(dollar, at_sign);
+        if (at == std::string_view::npos) return found;
         const std::string_view from = text.substr(at);
         for (std::size_t m = 0; m < MacroCodes.size(); ++m) {
             if (from.starts_with(MacroCodes[m].code)) found |= std::uint64_t{1} << m;
         }
+        if (at == dollar) {
+            dollar = text.find('$', at + 1);
+        } else {
+            at_sign = text.find('@', at + 1);
+        }
     }
-    return found;
 }
 
 }  // namespace

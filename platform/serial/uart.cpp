@@ -98,10 +98,16 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
                 divisor_low_ = value;
                 return;
             }
-            holding_ = value;  // a byte still held is overwritten, as on the chip
-            // A byte the line takes at once leaves the register empty again: the
-            // interrupt stays as it was.
-            if (!offer_held_byte()) clear_causes(IerTransmitterEmpty);
+            // A byte still held is overwritten, as on the chip. One the line takes at once
+            // leaves the register empty again: the interrupt stays as it was.
+            if (line_->send(value)) {
+                holding_.reset();
+                sent_a_byte();
+            } else {
+                holding_ = value;
+                byte_refused();
+                clear_causes(IerTransmitterEmpty);
+            }
             return;
         case UartIer: {
             if (latch) {
@@ -134,16 +140,23 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
     }
 }
 
-bool Uart::offer_held_byte() {
-    if (!holding_) return false;
+void Uart::offer_held_byte() {
+    if (!holding_) return;
     if (!line_->send(*holding_)) {
-        asked_ = false;  // making room, the line may have found the far end gone
-        return false;
+        byte_refused();
+        return;
     }
     holding_.reset();
+    sent_a_byte();
+}
+
+void Uart::byte_refused() {
+    asked_ = false;  // making room, the line may have found the far end gone
+}
+
+void Uart::sent_a_byte() {
     causes_ |= IerTransmitterEmpty;
     ++given_since_flush_;
-    return true;
 }
 
 void Uart::sample_modem_lines() {

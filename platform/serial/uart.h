@@ -112,7 +112,9 @@ class Uart {
     void clear_causes(std::uint8_t causes);
     void note_fall();
     std::uint8_t line_status() const;
-    bool offer_held_byte();  // true: the line took it
+    void offer_held_byte();
+    void sent_a_byte();
+    void byte_refused();
     bool line_may_have_news(std::uint32_t host_asked);
     void sample_modem_lines();
     void take_byte();
