@@ -12,7 +12,8 @@ from pathlib import Path
 
 from bench_common import BenchError, Settings, Summary, stop_all
 from console_bench import bench_console
-from echo_bench import bench_idle_and_echo
+from cost_bench import bench_instructions
+from echo_bench import bench_idle_and_echo, bench_idle_doors
 from line_bench import bench_display, bench_system_calls
 from stop_key_bench import bench_stop_keys
 
@@ -22,6 +23,8 @@ SECTIONS = (
     ("bytes after a stop key", bench_stop_keys),
     ("local console display", bench_console),
     ("idle and echo", bench_idle_and_echo),
+    ("idle doors", bench_idle_doors),
+    ("instructions a byte", bench_instructions),
 )
 
 
@@ -33,6 +36,8 @@ def settings_from(argv):
     parser.add_argument("--idle-seconds", type=float)
     parser.add_argument("--size", type=int, help="bytes of the display file")
     parser.add_argument("--runs", type=int, help="throughput runs of each kind, at most")
+    parser.add_argument("--only", action="append", choices=[name for name, _ in SECTIONS],
+                        help="run only this section (may be given again)")
     options = parser.parse_args(argv)
     settings = Settings(build=options.build.resolve())
     if options.quick:
@@ -44,6 +49,7 @@ def settings_from(argv):
         settings.file_bytes = options.size
     if options.runs is not None:
         settings.runs = options.runs
+    settings.only = options.only
     return settings
 
 
@@ -57,6 +63,8 @@ def main(argv=None):
     summary = Summary()
     try:
         for name, run in SECTIONS:
+            if settings.only and name not in settings.only:
+                continue
             try:
                 run(settings, summary)
             except BenchError as error:

@@ -49,6 +49,7 @@ class Settings:
     idle_seconds: float = 30.0
     keys: int = 300          # 'a' and a backspace each
     traced_seconds: float = 10.0  # a display under strace is cut off after this
+    only: list = None        # the names of the sections to run; None: all
 
     @property
     def regdoor(self):

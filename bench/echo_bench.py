@@ -1,20 +1,25 @@
 """The door waiting at a question with a caller on a loopback TCP socket (fd:, the door's
 own driver), with no console and with the sysop's console on a pseudo-terminal:
 
-  idle   CPU share and wake-ups (context switches) per second while nobody types
+  idle   CPU share and wake-ups (context switches) per second while nobody types, for
+         one door and for 64 together, beside a bare loop that waits 55 ms at a time
   echo   a key typed by the caller until its echo is back, beside cat echoing the
          socket as a bare echo program"""
 
 import tempfile
 import time
 
-from bench_common import (OWN_DRIVER, QUESTION, Child, Console, Reader, door_argv, door_env,
-                          header, idle_figures, make_board, median, p95, pump, row, tcp_pair)
+from bench_common import (OWN_DRIVER, QUESTION, Child, Console, Reader, cpu_and_switches,
+                          door_argv, door_env, header, idle_figures, make_board, median, p95,
+                          pump, row, sleep_reading, tcp_pair)
 
 SETTLE_SECONDS = 0.5   # the door settles into its key wait after the question
 ECHO_TIMEOUT = 10
 START_TIMEOUT = 60
 IDLE_CPU_TARGET = 0.05  # percent
+MANY_DOORS = 64
+MANY_CPU_TARGET = 0.3   # percent of a core, all of them together
+WAKEUPS_TARGET = 2      # a second, one door
 ECHO_RATIO_TARGET = 1.2
 # (key, the door's echo, a bare echo's)
 KEYS = ((b"a", b"a", b"a"), (b"\b", b"\b \b", b"\b"))
@@ -89,6 +94,58 @@ class DoorAtQuestion:
         self.ours.close()
         if self.console:
             self.console.close()
+
+
+def idle_many(settings, directory, count):
+    """(CPU % together, wake-ups per second of one) of count doors at a question."""
+    doors = []
+    try:
+        for n in range(count):
+            doors.append(DoorAtQuestion(settings, f"{directory}/many-{count}-{n}", False))
+        for door in doors:
+            pump([door.reader], lambda d=door: QUESTION.encode() in d.reader.tail,
+                 START_TIMEOUT, f"regdoor {door.door.pid}: the question")
+        time.sleep(SETTLE_SECONDS)
+        readers = [door.reader for door in doors]
+        before = [cpu_and_switches(door.door.pid) for door in doors]
+        began = time.monotonic()
+        sleep_reading(readers, settings.idle_seconds)
+        after = [cpu_and_switches(door.door.pid) for door in doors]
+        elapsed = time.monotonic() - began
+    finally:
+        for door in doors:
+            door.close()
+    cpu = sum(a[0] - b[0] for a, b in zip(after, before))
+    switches = sum(a[1] - b[1] for a, b in zip(after, before))
+    return 100 * cpu / elapsed, switches / elapsed / count
+
+
+def bare_loop(settings):
+    """(CPU %, wake-ups per second) of the bare loop that waits 55 ms at a time."""
+    loop = Child([str(settings.build / "idle_loop")])
+    try:
+        return idle_figures(loop.pid, [], settings.idle_seconds)
+    finally:
+        loop.stop()
+
+
+def bench_idle_doors(settings, summary):
+    with tempfile.TemporaryDirectory(prefix="bench-idle-") as directory:
+        figures = {count: idle_many(settings, directory, count) for count in (1, MANY_DOORS)}
+    bare = bare_loop(settings)
+    header(f"idle doors: 1 and {MANY_DOORS} doors at a question for {settings.idle_seconds:g} s, "
+           f"callers on loopback TCP (fd:, own driver), no console: CPU share of all of "
+           f"them together and wake-ups per second of one; baseline a bare loop that "
+           f"waits 55 ms at a time")
+    row("bare loop (55 ms waits)", f"CPU {bare[0]:7.4f} %   wake-ups {bare[1]:7.2f} per second")
+    for count, (cpu, wakeups) in figures.items():
+        row(f"{count} door{'s' if count > 1 else ''}",
+            f"CPU {cpu:7.4f} %   wake-ups {wakeups:7.2f} per second each")
+    summary.add("idle wake-ups a second, one door", f"{figures[1][1]:.2f}",
+                f"<= {WAKEUPS_TARGET}", figures[1][1] <= WAKEUPS_TARGET)
+    cpu = figures[MANY_DOORS][0]
+    summary.add(f"idle CPU of {MANY_DOORS} doors together", f"{cpu:.4f} %",
+                f"< {MANY_CPU_TARGET} %", cpu < MANY_CPU_TARGET)
 
 
 def bare_echo(settings):

@@ -1,5 +1,7 @@
 #include "services/call_watch.h"
 
+#include <algorithm>
+
 #include "io/output_path.h"
 #include "io/serial_port.h"
 #include "platform/host/host_signals.h"
@@ -56,6 +58,17 @@ void count_key_wait(Wait& wait) {
     wait.last_s = elapsed;
 }
 
+// The second of the day the key wait next has something to do, with no key, line or signal
+// before it: its next warning second or its time-out, or the next minute, when the time
+// limit may run out.
+std::int32_t next_key_wait_second(const Wait& wait) {
+    const std::int16_t limit = time_out_seconds();
+    std::int32_t elapsed = wait.last_s + 1;
+    while (!warning_second(elapsed) && !(limit > 0 && elapsed >= limit)) ++elapsed;
+    const std::int32_t next_minute = (seconds_since_midnight() / 60 + 1) * 60;
+    return std::min(wait.start_s + elapsed, next_minute);
+}
+
 // Any other wait has its time-out counted from its start, across midnight.
 void time_out_other_wait(const Wait& wait) {
     const std::int16_t limit = time_out_seconds();
@@ -78,6 +91,7 @@ void init_call_watch() {
 }
 
 bool watch_wait(Wait& wait) {
+    wait.next_s = -1;
     if (Checking) return false;
     const ReentryGuard guard(Checking);
     end_call_if_time_used_up();
@@ -90,6 +104,7 @@ bool watch_wait(Wait& wait) {
     if (CallOver) return true;
     if (wait.for_key) {
         count_key_wait(wait);
+        if (!CallOver) wait.next_s = next_key_wait_second(wait);
     } else {
         time_out_other_wait(wait);
     }

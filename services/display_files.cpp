@@ -1,6 +1,8 @@
 #include "services/display_files.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "io/colour_codes.h"
 #include "io/line_input.h"
@@ -46,6 +48,23 @@ LString<50> resolve_display_name(std::string_view name) {
     return "";
 }
 
+// Every byte but these three is text of the line.
+constexpr std::uint8_t LineBreaks[] = {'\r', '\n', CtrlZ};
+
+bool is_plain(std::uint8_t b) {
+    return std::find(std::begin(LineBreaks), std::end(LineBreaks), b) == std::end(LineBreaks);
+}
+
+// Where the plain bytes from from run to, at most to end: each break is looked for with
+// memchr, which takes a long run much faster than a test of every byte.
+const std::uint8_t* end_of_plain(const std::uint8_t* from, const std::uint8_t* end) {
+    for (const std::uint8_t b : LineBreaks) {
+        if (const void* hit = std::memchr(from, b, static_cast<std::size_t>(end - from)))
+            end = static_cast<const std::uint8_t*>(hit);
+    }
+    return end;
+}
+
 // A line that clears the screen or restores the cursor takes the status-line rows too.
 bool takes_whole_screen(const LString<255>& line) {
     return line.size() > 3 && line[0] == 27 && line[1] == '[' && (line[3] == 'J' || line[2] == 'u');
@@ -76,14 +95,20 @@ void show_from(std::int16_t handle, std::uint8_t form) {
             count = std::max<std::int32_t>(handle_read(handle, buffer, ReadBufferSize), 1);
             at = 0;
         }
-        const std::uint8_t b = buffer[at++];
-        if (b == '\n') continue;
-        if (b == CtrlZ) break;
-        if (b != '\r') {
-            line += static_cast<char>(b);
+        if (is_plain(buffer[at])) {
+            // A run of plain bytes joins the line at once, up to where the line is full.
+            const std::int32_t end = std::min<std::int32_t>(
+                count, at + static_cast<std::int32_t>(LinePiece - line.size()));
+            const std::int32_t from = at;
+            at = static_cast<std::int32_t>(end_of_plain(buffer + at, buffer + end) - buffer);
+            line += std::string_view(reinterpret_cast<const char*>(buffer + from),
+                                     static_cast<std::size_t>(at - from));
             if (line.size() == LinePiece) flush_line(line);
             continue;
         }
+        const std::uint8_t b = buffer[at++];
+        if (b == '\n') continue;
+        if (b == CtrlZ) break;
         if (form == display_form::Closing) {
             if (!line.empty() && line[0] == ';') line[0] = ' ';
             expand_macros(line);

@@ -111,16 +111,41 @@ constexpr std::array<MacroCode, 44> MacroCodes{{
     {"@USER@", [] { return Value(CallerName); }},
 }};
 
+// The codes the text holds, one bit each in MacroCodes' order, found in one pass: every
+// code begins with "$" or "@".
+std::uint64_t codes_in(std::string_view text) {
+    static_assert(MacroCodes.size() <= 64);
+    std::uint64_t found = 0;
+    // The next of each lead character, each looked for (memchr) only once the last is used.
+    std::size_t dollar = text.find('$');
+    std::size_t at_sign = text.find('@');
+    for (;;) {
+        const std::size_t at = std::min(dollar, at_sign);
+        if (at == std::string_view::npos) return found;
+        const std::string_view from = text.substr(at);
+        for (std::size_t m = 0; m < MacroCodes.size(); ++m) {
+            if (from.starts_with(MacroCodes[m].code)) found |= std::uint64_t{1} << m;
+        }
+        if (at == dollar) {
+            dollar = text.find('$', at + 1);
+        } else {
+            at_sign = text.find('@', at + 1);
+        }
+    }
+}
+
 }  // namespace
 
 void expand_macros(LString<255>& text) {
-    std::string_view t = text.view();
-    if (t.find_first_of("$@") == std::string_view::npos) return;
-    for (const MacroCode& macro : MacroCodes) {
-        Value value = macro.value();
+    std::uint64_t found = codes_in(text.view());
+    for (std::size_t m = 0; found != 0; ++m) {
+        if ((found & (std::uint64_t{1} << m)) == 0) continue;
+        Value value = MacroCodes[m].value();
         trim_right(value);
         LString<65> cut = value;
-        replace_all(text, macro.code, cut);
+        replace_all(text, MacroCodes[m].code, cut);
+        // A value may hold a later code, or complete one with the text around it.
+        found = codes_in(text.view()) & (~std::uint64_t{0} << m << 1);
     }
 }
 

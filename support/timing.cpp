@@ -31,12 +31,19 @@ void yield_time_slice() {
     if (TaskerKind == DoubleDosTasker) pc::intfe_give_up_slice();
 }
 
+void yield_until(std::int64_t ms_of_day) {
+    if (TaskerKind == NotProbed) probe_multitasker();
+    if (TaskerKind != NoTasker) pc::give_up_slice_until(ms_of_day);
+}
+
 void pause_ms(std::int32_t milliseconds) {
     std::int64_t start = millis_since_midnight();
     std::int64_t end = start + milliseconds;
+    // The clock counts hundredths: the pause is over at the first one past its end.
+    const std::int64_t over = (end / 10 + 1) * 10;
     std::int64_t now;
     do {
-        yield_time_slice();
+        yield_until(over);
         now = millis_since_midnight();
     } while (now <= end && now >= start);  // a clock below start has passed midnight
 }

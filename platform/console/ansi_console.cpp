@@ -69,6 +69,29 @@ void put_text_byte(std::uint8_t c) {
     set_screen_cursor(pos.row, pos.column);
 }
 
+// The bytes the driver writes as characters: all but the controls it acts on and ESC.
+bool is_glyph(std::uint8_t c) {
+    return c != 7 && c != 8 && c != 9 && c != 10 && c != 13 && c != 27;
+}
+
+// Characters from the start of bytes, as far as they run in the cursor's row, written in
+// one go (as put_text_byte would, one by one); how many.
+std::size_t put_text_run(std::string_view bytes) {
+    CursorPos pos = screen_cursor();
+    const auto room = static_cast<std::size_t>(ScreenColumns - pos.column);
+    std::size_t n = 0;
+    while (n < bytes.size() && n < room && is_glyph(static_cast<std::uint8_t>(bytes[n]))) ++n;
+    if (n == 0) return 0;
+    set_screen_text(pos.row, pos.column, bytes.substr(0, n), driver().attribute);
+    pos.column += static_cast<int>(n);
+    if (pos.column == ScreenColumns) {
+        pos.column = 0;
+        line_feed(pos);
+    }
+    set_screen_cursor(pos.row, pos.column);
+    return n;
+}
+
 int param(std::size_t i, int fallback) {
     Driver& d = driver();
     return i < d.count && d.params[i] > 0 ? d.params[i] : fallback;
@@ -188,6 +211,18 @@ void feed(std::uint8_t c) {
     }
 }
 
+void write_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t run = driver().state == Driver::State::Text ? put_text_run(bytes) : 0;
+        if (run == 0) {
+            feed(static_cast<std::uint8_t>(bytes[0]));
+            bytes.remove_prefix(1);
+        } else {
+            bytes.remove_prefix(run);
+        }
+    }
+}
+
 void echo(std::string_view text) {
     ansi_console_write(text);
 }
@@ -196,7 +231,7 @@ struct AnsiConsole : ConsoleDevice {
     std::string typed;  // a line read but not yet handed out
 
     void write(const std::uint8_t* bytes, std::size_t count) override {
-        for (std::size_t i = 0; i < count; ++i) feed(bytes[i]);
+        write_bytes({reinterpret_cast<const char*>(bytes), count});
     }
     std::size_t read(std::uint8_t* bytes, std::size_t count) override {
         if (typed.empty()) {
@@ -218,7 +253,7 @@ AnsiConsole& device() {
 }  // namespace
 
 void ansi_console_write(std::string_view bytes) {
-    for (char c : bytes) feed(static_cast<std::uint8_t>(c));
+    write_bytes(bytes);
 }
 
 void int29_fast_output(std::uint8_t character) {

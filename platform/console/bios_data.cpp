@@ -5,7 +5,7 @@
 namespace pc {
 namespace {
 
-std::array<std::uint8_t, 256> power_on_values() {
+constexpr std::array<std::uint8_t, 256> power_on_values() {
     std::array<std::uint8_t, 256> area{};
     const std::uint16_t ports[] = {0x3F8, 0x2F8, 0x3E8};
     for (int i = 0; i < 3; ++i) {
@@ -16,8 +16,10 @@ std::array<std::uint8_t, 256> power_on_values() {
     return area;
 }
 
+// Constant-initialised: the BIOS serial services read it on every call.
+std::array<std::uint8_t, 256> bytes = power_on_values();
+
 std::array<std::uint8_t, 256>& area() {
-    static std::array<std::uint8_t, 256> bytes = power_on_values();
     return bytes;
 }
 

@@ -74,6 +74,20 @@ void set_screen_cell(int row, int column, Cell cell) {
     ++the_screen().changes;
 }
 
+void set_screen_text(int row, int column, std::string_view characters, std::uint8_t attribute) {
+    if (!on_screen(row, column)) return;
+    const std::size_t count =
+        std::min(characters.size(), static_cast<std::size_t>(ScreenColumns - column));
+    bool changed = false;
+    Cell* at = &cell_at(row, column);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell cell{static_cast<std::uint8_t>(characters[i]), attribute};
+        changed = changed || at[i] != cell;
+        at[i] = cell;
+    }
+    if (changed) ++the_screen().changes;
+}
+
 CursorPos screen_cursor() {
     return the_screen().cursor;
 }

@@ -4,6 +4,7 @@
 // here, as the BIOS counts them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -35,6 +36,10 @@ void resize_screen(int rows);
 // Cells outside the screen read as a blank and ignore writes.
 Cell screen_cell(int row, int column);
 void set_screen_cell(int row, int column, Cell cell);
+
+// Characters into one row from column on, all with the attribute; what would pass the
+// row's end is left out.
+void set_screen_text(int row, int column, std::string_view characters, std::uint8_t attribute);
 
 CursorPos screen_cursor();
 void set_screen_cursor(int row, int column);  // clamped to the screen

@@ -88,10 +88,24 @@ void rest_when_polled() {
 
 }  // namespace
 
+int ms_until_time_of_day(std::int64_t ms_of_day) {
+    constexpr auto Day = static_cast<std::int64_t>(MsPerDay);
+    const auto now = static_cast<std::int64_t>(millis_since_midnight(local_now()));
+    const std::int64_t ahead = ((ms_of_day - now) % Day + Day) % Day;
+    if (ahead > Day / 2) return 0;  // already passed
+    if (source)
+        return static_cast<int>(std::min<std::int64_t>(ahead, PollGapNanoseconds / 1'000'000));
+    return static_cast<int>(ahead);
+}
+
 std::int64_t host_coarse_ms() {
+    return host_coarse_ticks() / 1'000'000;
+}
+
+std::int64_t host_coarse_ticks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void set_clock_source(ClockSource new_source) {

@@ -12,33 +12,33 @@ namespace {
 
 bool window_open = false;
 
-// A window reached from inside another (a status read in a handler) only updates the
-// UARTs: the handler is still running, so nothing can be delivered.
 class WindowGuard {
   public:
-    WindowGuard() : nested_(window_open) { window_open = true; }
-    ~WindowGuard() { window_open = nested_; }
+    WindowGuard() { window_open = true; }
+    ~WindowGuard() { window_open = false; }
     WindowGuard(const WindowGuard&) = delete;
     WindowGuard& operator=(const WindowGuard&) = delete;
-    bool nested() const { return nested_; }
-
-  private:
-    bool nested_;
 };
 
-}  // namespace
-
-void interrupt_window() {
+[[gnu::noinline]] void open_window() {
     const WindowGuard guard;
-    if (guard.nested()) {
-        poll_serial_ports(false);
-        return;
-    }
     // The host is asked once per window, so a flooding line cannot hold the program here.
     check_wake_sources();
     poll_serial_ports(true);
     while (pic_deliver()) poll_serial_ports(false);
     flush_serial_ports(true);
+}
+
+}  // namespace
+
+void interrupt_window() {
+    // A window reached from inside another (a status read in a handler) only updates the
+    // UARTs: the handler is still running, so nothing can be delivered.
+    if (window_open) {
+        if (serial_input_may_wait()) poll_serial_ports(false);
+        return;
+    }
+    open_window();
 }
 
 }  // namespace pc

@@ -7,17 +7,31 @@
 
 namespace pc {
 
+namespace {
+PortProbe probe = nullptr;
+}  // namespace
+
 std::uint8_t inb(std::uint16_t port) {
-    if (port == PicCommandPort || port == PicMaskPort) return pic_read(port);
-    return serial_port_read(port);  // FFh where no UART decodes the address
+    const std::uint8_t value = (port & ~1u) == PicCommandPort
+                                   ? pic_read(port)
+                                   : serial_port_read(port);  // FFh where no UART decodes it
+    if (probe != nullptr) [[unlikely]]
+        probe(false, port, value);
+    return value;
 }
 
 void outb(std::uint16_t port, std::uint8_t value) {
-    if (port == PicCommandPort || port == PicMaskPort) {
+    if ((port & ~1u) == PicCommandPort) {  // 20h and 21h
         pic_write(port, value);
     } else {
         serial_port_write(port, value);  // lost where no UART decodes the address
     }
+    if (probe != nullptr) [[unlikely]]
+        probe(true, port, value);
+}
+
+void probe_ports(PortProbe new_probe) {
+    probe = new_probe;
 }
 
 }  // namespace pc

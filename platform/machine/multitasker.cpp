@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -36,8 +37,9 @@ struct InputSource {
 // Trivially destroyed, so lines given back at program end can still leave it.
 std::array<InputSource, 8> input_sources;  // more than the three lines ever need
 
-bool woken_early = false;       // a wake the host reported before the slice was given up
-std::int64_t asked_at_ms = -1;  // the host's coarse clock when it was last asked
+bool woken_early = false;    // a wake the host reported before the slice was given up
+std::int64_t asked_at = -1;  // the host's coarse clock (ticks) when it was last asked
+std::uint32_t times_asked = 0;
 
 // Passes each reported input to its owner; true when anything was reported.
 bool take_events(int timeout_ms) {
@@ -51,9 +53,26 @@ bool take_events(int timeout_ms) {
     return count > 0;
 }
 
-void give_up_slice() {
-    rest(serial_receive_waiting() ? PacedMilliseconds : TickMilliseconds);
+// Input the host reported that its owner has not read to the end brings no new report, so
+// the slice ends after a tick, for a look, as it would without a deadline.
+bool input_left_unread() {
+    return std::any_of(input_sources.begin(), input_sources.end(), [](const InputSource& source) {
+        return source.fd >= 0 && *source.reported;
+    });
+}
+
+void give_up_slice_for(int most_ms) {
+    if (serial_receive_waiting()) {
+        most_ms = std::min(PacedMilliseconds, most_ms);
+    } else if (input_left_unread()) {
+        most_ms = std::min(TickMilliseconds, most_ms);
+    }
+    rest(most_ms);
     interrupt_window();  // what the lines delivered meanwhile reaches the program
+}
+
+void give_up_slice() {
+    give_up_slice_for(TickMilliseconds);
 }
 
 void watch(int fd, std::uint32_t events) {
@@ -81,6 +100,10 @@ void intfe_give_up_slice() {
     give_up_slice();
 }
 
+void give_up_slice_until(std::int64_t ms_of_day) {
+    give_up_slice_for(ms_until_time_of_day(ms_of_day));
+}
+
 void rest(int most_ms) {
     flush_serial_ports(false);  // what the program sent reaches the host before it sleeps
     // The sysop's screen shows what the program wrote before it sleeps. A screen drawn a
@@ -101,8 +124,9 @@ void rest(int most_ms) {
         }
         if (!woken) take_events(sleep);
         woken_early = false;
-        asked_at_ms = host_coarse_ms();  // the window that follows need not ask again
+        asked_at = host_coarse_ticks();  // the window that follows need not ask again
     }
+    ++times_asked;
     host_terminal_glance();
 }
 
@@ -134,10 +158,15 @@ void remove_wake_source(int fd) {
 }
 
 void check_wake_sources() {
-    const std::int64_t now = host_coarse_ms();
-    if (now == asked_at_ms || watcher() < 0) return;
-    asked_at_ms = now;
+    const std::int64_t now = host_coarse_ticks();
+    if (now == asked_at || watcher() < 0) return;
+    asked_at = now;
+    ++times_asked;
     if (take_events(0)) woken_early = true;
+}
+
+std::uint32_t host_asked_count() {
+    return times_asked;
 }
 
 }  // namespace pc

@@ -16,6 +16,11 @@ std::uint8_t int21_doubledos_query();
 // Interrupt FEh, AX = 0001h: give up the slice (DoubleDOS form).
 void intfe_give_up_slice();
 
+// Gives up the slice until the PC's time of day reaches ms_of_day (clock.h) or a wake
+// source has news, whichever is first: a wait that knows when it next has something to do
+// sleeps until then instead of waking at every tick to look.
+void give_up_slice_until(std::int64_t ms_of_day);
+
 // Every wait on the clock comes here (a given-up slice, the tick count polled, a delay):
 // what the program sent reaches the host, the sysop's screen shows what it wrote, and the
 // program sleeps up to most_ms, less when a wake source has news; keys typed meanwhile
@@ -36,5 +41,8 @@ void add_output_wake_source(int fd);
 // most once per tick of its coarse clock (a few ms), so interrupt windows can call it as
 // often as they come. A wake found here also ends the next given-up slice at once.
 void check_wake_sources();
+// How many times the host has been asked for news (by check_wake_sources or a given-up
+// slice): a line that moves only with the host is asked again once this has moved on.
+std::uint32_t host_asked_count();
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 #include "platform/machine/pic.h"
 
 #include "platform/machine/cpu.h"
+#include "platform/serial/serial_ports.h"
 
 namespace pc {
 
@@ -58,7 +59,9 @@ void pic_set_irq_line(int irq, bool up) {
 
 bool pic_deliver() {
     if (!interrupts_enabled() || pic.in_service != 0) return false;
+    settle_serial_irq_lines(static_cast<std::uint8_t>(~pic.mask));  // masked lines can wait
     const auto due = static_cast<std::uint8_t>(pic.requests & pic.lines & ~pic.mask);
+    if (due == 0) return false;
     for (int irq = 0; irq < 8; ++irq) {
         const auto bit = static_cast<std::uint8_t>(1u << irq);
         if ((due & bit) == 0) continue;
@@ -75,10 +78,12 @@ bool pic_deliver() {
 }
 
 std::uint8_t pic_irq_lines() {
+    settle_serial_irq_lines(0xFF);
     return pic.lines;
 }
 
 std::uint8_t pic_requests() {
+    settle_serial_irq_lines(0xFF);
     return pic.requests;
 }
 

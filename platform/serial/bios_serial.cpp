@@ -3,6 +3,7 @@
 #include "platform/serial/bios_serial.h"
 
 #include <chrono>
+#include <optional>
 
 #include "platform/console/bios_data.h"
 #include "platform/machine/io_ports.h"
@@ -21,16 +22,17 @@ std::uint16_t port_base(std::uint16_t port) {
 }
 
 // Waits for an LSR bit, at most the BIOS's time-out. Returns the last LSR read, with the
-// time-out bit when the bit never came.
+// time-out bit when the bit never came. The time-out's clock starts only when the bit is
+// not there at once, so a line that keeps up costs no clock reading.
 std::uint8_t wait_for(std::uint16_t base, std::uint8_t bit) {
-    const auto deadline = std::chrono::steady_clock::now() + BiosTimeOut;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     for (;;) {
         const std::uint8_t status = inb(static_cast<std::uint16_t>(base + UartLsr));
         // Bit 7 says time-out: an open bus's FFh read as line status must not say it.
         if (status & bit) return static_cast<std::uint8_t>(status & ~SerialTimeOut);
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return static_cast<std::uint8_t>(status | SerialTimeOut);
-        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!deadline) deadline = now + BiosTimeOut;
+        if (now >= *deadline) return static_cast<std::uint8_t>(status | SerialTimeOut);
         intfe_give_up_slice();
     }
 }

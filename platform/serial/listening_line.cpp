@@ -77,6 +77,7 @@ class ListeningLine final : public SerialLine {
     void give_back(std::optional<std::uint8_t> held) override {
         if (call_) call_->give_back(held);
     }
+    bool moves_with_host() const override { return true; }
     LineStatus status() const override {
         return {call_ ? LineState::Plugged : LineState::AwaitingCall, {}};
     }

@@ -31,6 +31,7 @@ class UnpluggedLine final : public SerialLine {
     void set_dtr(bool) override {}
     void set_rts(bool) override {}
     LineStatus status() const override { return status_; }
+    bool moves_with_host() const override { return true; }
 
   private:
     LineStatus status_;

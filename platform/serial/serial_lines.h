@@ -77,6 +77,9 @@ class SerialLine {
     // waiting a little for a slow caller. The host device is given back by the destructor.
     virtual void give_back(std::optional<std::uint8_t> held) { (void)held; }
     virtual LineStatus status() const { return {}; }
+    // Whether nothing on the far side changes unless the host reports it (a descriptor the
+    // multitasker watches): such a line need not be asked again until the host has been.
+    virtual bool moves_with_host() const { return false; }
 };
 
 // Nothing plugged in: no carrier; bytes sent go nowhere, so output never holds the program.

@@ -12,8 +12,13 @@ namespace pc {
 // interrupt window. Each port is wired from PC_COMn at its first use.
 std::uint8_t serial_port_read(std::uint16_t port);
 void serial_port_write(std::uint16_t port, std::uint8_t value);
-// Every wired UART takes what its line delivered; then the IRQ lines follow the chips.
+// Every wired UART takes what its line delivered.
 void poll_serial_ports(bool from_host);
+// The IRQ lines in irqs (bit n: IRQ n) follow the chips' interrupt outputs: the PIC calls
+// this before it looks at its lines, so that a port access need not tell it of every move.
+void settle_serial_irq_lines(std::uint8_t irqs);
+// Whether a line may have a byte for a free receiver: a poll without the host has work.
+bool serial_input_may_wait();
 // Every wired line hands the host what waits to go out; with worth_it_only only a line
 // with enough waiting.
 void flush_serial_ports(bool worth_it_only);

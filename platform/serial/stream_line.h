@@ -28,6 +28,7 @@ class StreamLine : public SerialLine {
     void set_dtr(bool up) override;
     void set_rts(bool) override {}
     void give_back(std::optional<std::uint8_t> held) override;
+    bool moves_with_host() const override { return true; }
 
   protected:
     // How long a slow caller may take the last output at program end.

@@ -41,6 +41,10 @@ class TelnetLine final : public StreamLine {
   protected:
     // A 255 goes on the queue doubled.
     void queue_byte(std::uint8_t byte) override {
+        if (byte != TELNET_IAC) {
+            stream_.queue(byte);  // only IAC needs libtelnet: it goes out doubled
+            return;
+        }
         const char data = static_cast<char>(byte);
         sending_data_ = true;
         telnet_send(telnet_, &data, 1);

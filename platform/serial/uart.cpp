@@ -1,31 +1,43 @@
 // One 8250: the interrupt identification is worked out from the enabled and pending causes
-// at every read, in the chip's priority order.
+// at every read, in the chip's priority order. The causes pending are kept as they arise
+// and go, so the chip's interrupt output costs nothing to read.
 #include "platform/serial/uart.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace pc {
 
 namespace {
+
 constexpr std::int64_t ReceiveBurst = 16;
+
+// The identification for each set of causes pending and enabled (IER's bits), in the chip's
+// priority: line status, received data, transmitter empty, modem status.
+constexpr std::array<std::uint8_t, 16> IirOfCauses = [] {
+    std::array<std::uint8_t, 16> table{};
+    for (std::size_t causes = 0; causes < table.size(); ++causes) {
+        table[causes] = causes & IerLineStatus         ? IirLineStatus
+                        : causes & IerReceived         ? IirReceived
+                        : causes & IerTransmitterEmpty ? IirTransmitterEmpty
+                        : causes & IerModemStatus      ? IirModemStatus
+                                                       : IirNonePending;
+    }
+    return table;
+}();
+
 }  // namespace
 
-Uart::Uart(std::unique_ptr<SerialLine> line) : line_(std::move(line)) {
+Uart::Uart(std::unique_ptr<SerialLine> line)
+    : line_(std::move(line)), moves_with_host_(line_->moves_with_host()) {
     sample_modem_lines();
     msr_ &= static_cast<std::uint8_t>(~MsrDeltas);
+    causes_ = 0;
 }
 
 Uart::~Uart() {
     line_->give_back(holding_);
-}
-
-std::uint8_t Uart::pending_cause() const {
-    if ((ier_ & IerLineStatus) && (status_ & LsrErrors)) return IirLineStatus;
-    if ((ier_ & IerReceived) && (status_ & LsrDataReady)) return IirReceived;
-    if ((ier_ & IerTransmitterEmpty) && transmitter_empty_pending_) return IirTransmitterEmpty;
-    if ((ier_ & IerModemStatus) && (msr_ & MsrDeltas)) return IirModemStatus;
-    return IirNonePending;
 }
 
 std::uint8_t Uart::line_status() const {
@@ -33,22 +45,28 @@ std::uint8_t Uart::line_status() const {
     return static_cast<std::uint8_t>(status_ | empty);
 }
 
-bool Uart::interrupt_line() const {
-    return (mcr_ & McrOut2) && pending_cause() != IirNonePending;
+void Uart::clear_causes(std::uint8_t causes) {
+    if ((causes_ & causes) == 0) return;
+    causes_ &= static_cast<std::uint8_t>(~causes);
+    note_fall();
+}
+
+void Uart::note_fall() {
+    if (!interrupt_line()) fell_ = true;
 }
 
 std::uint8_t Uart::read(std::uint8_t reg) {
-    const bool latch = lcr_ & LcrDivisorLatch;
     switch (reg) {
         case UartData:
-            if (latch) return divisor_low_;
+            if (lcr_ & LcrDivisorLatch) return divisor_low_;
             status_ &= static_cast<std::uint8_t>(~LsrDataReady);
+            clear_causes(IerReceived);
             return received_;
         case UartIer:
-            return latch ? divisor_high_ : ier_;
+            return (lcr_ & LcrDivisorLatch) ? divisor_high_ : ier_;
         case UartIir: {
-            const std::uint8_t cause = pending_cause();
-            if (cause == IirTransmitterEmpty) transmitter_empty_pending_ = false;
+            const std::uint8_t cause = IirOfCauses[causes_ & ier_];
+            if (cause == IirTransmitterEmpty) clear_causes(IerTransmitterEmpty);
             return cause;
         }
         case UartLcr:
@@ -58,11 +76,13 @@ std::uint8_t Uart::read(std::uint8_t reg) {
         case UartLsr: {
             const std::uint8_t value = line_status();
             status_ &= static_cast<std::uint8_t>(~LsrErrors);
+            clear_causes(IerLineStatus);
             return value;
         }
         case UartMsr: {
             const std::uint8_t value = msr_;
             msr_ &= static_cast<std::uint8_t>(~MsrDeltas);
+            clear_causes(IerModemStatus);
             return value;
         }
         default:
@@ -78,9 +98,16 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
                 divisor_low_ = value;
                 return;
             }
-            transmitter_empty_pending_ = false;
-            holding_ = value;  // a byte still held is overwritten, as on the chip
-            offer_held_byte();
+            // A byte still held is overwritten, as on the chip. One the line takes at once
+            // leaves the register empty again: the interrupt stays as it was.
+            if (line_->send(value)) {
+                holding_.reset();
+                sent_a_byte();
+            } else {
+                holding_ = value;
+                byte_refused();
+                clear_causes(IerTransmitterEmpty);
+            }
             return;
         case UartIer: {
             if (latch) {
@@ -91,8 +118,9 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
             ier_ = value & 0x0F;
             // Enabling the transmitter interrupt with the register empty raises it at once.
             if (!was_enabled && (ier_ & IerTransmitterEmpty) && !holding_) {
-                transmitter_empty_pending_ = true;
+                causes_ |= IerTransmitterEmpty;
             }
+            note_fall();
             return;
         }
         case UartLcr:
@@ -103,6 +131,8 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
             mcr_ = value & 0x1F;
             if ((old ^ mcr_) & McrDtr) line_->set_dtr(mcr_ & McrDtr);
             if ((old ^ mcr_) & McrRts) line_->set_rts(mcr_ & McrRts);
+            if ((old ^ mcr_) & (McrDtr | McrRts)) asked_ = false;  // the line may have hung up
+            note_fall();
             return;
         }
         default:
@@ -111,10 +141,22 @@ void Uart::write(std::uint8_t reg, std::uint8_t value) {
 }
 
 void Uart::offer_held_byte() {
-    if (holding_ && line_->send(*holding_)) {
-        holding_.reset();
-        transmitter_empty_pending_ = true;
+    if (!holding_) return;
+    if (!line_->send(*holding_)) {
+        byte_refused();
+        return;
     }
+    holding_.reset();
+    sent_a_byte();
+}
+
+void Uart::byte_refused() {
+    asked_ = false;  // making room, the line may have found the far end gone
+}
+
+void Uart::sent_a_byte() {
+    causes_ |= IerTransmitterEmpty;
+    ++given_since_flush_;
 }
 
 void Uart::sample_modem_lines() {
@@ -125,6 +167,7 @@ void Uart::sample_modem_lines() {
     if (changed & MsrDcd) deltas |= MsrDeltaDcd;
     if (changed & MsrCts) deltas |= MsrDeltaCts;
     msr_ = static_cast<std::uint8_t>(now | deltas);
+    if (deltas) causes_ |= IerModemStatus;
 }
 
 bool Uart::receive_waiting() const {
@@ -149,20 +192,38 @@ bool Uart::receive_paced() {
     return false;
 }
 
-void Uart::poll(bool from_host) {
+bool Uart::line_may_have_news(std::uint32_t host_asked) {
+    if (moves_with_host_ && asked_ && asked_at_ == host_asked && !delivered_) return false;
+    asked_ = true;
+    asked_at_ = host_asked;
+    delivered_ = false;
+    return true;
+}
+
+void Uart::poll(bool from_host, std::uint32_t host_asked) {
     if (from_host) {
-        line_->collect();
-        line_has_input_ = true;
+        const bool ask = line_may_have_news(host_asked);
+        if (ask) {
+            line_->collect();
+            line_has_input_ = true;
+        }
         offer_held_byte();
-        sample_modem_lines();
+        if (ask) sample_modem_lines();
     }
+    take_byte();
+}
+
+void Uart::take_byte() {
     if (status_ & LsrDataReady) return;  // the line keeps the next byte until this one is read
     if (!line_has_input_ || receive_paced()) return;
     const auto next = line_->receive();
     line_has_input_ = next.has_value();
+    delivered_ = delivered_ || line_has_input_;
     if (next) {
         received_ = next->byte;
-        status_ |= static_cast<std::uint8_t>(LsrDataReady | (next->errors & LsrErrors));
+        const auto errors = static_cast<std::uint8_t>(next->errors & LsrErrors);
+        status_ |= static_cast<std::uint8_t>(LsrDataReady | errors);
+        causes_ |= static_cast<std::uint8_t>(IerReceived | (errors ? IerLineStatus : 0));
     }
 }
 

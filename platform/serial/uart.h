@@ -69,34 +69,67 @@ class Uart {
 
     std::uint8_t read(std::uint8_t reg);
     void write(std::uint8_t reg, std::uint8_t value);
-    // What the line delivered: with from_host, the line is asked for new input, a byte it
-    // refused is offered again and the modem lines are sampled; then a waiting byte moves
-    // into the receiver when it is free.
-    void poll(bool from_host);
+    // What the line delivered. With from_host (a window outside a handler), a byte the line
+    // refused is offered again, and the line is asked for new input and its modem lines
+    // are sampled; a line that moves only with the host is asked only once the host has
+    // been (host_asked, multitasker.h) or after it ran dry. Then a waiting byte moves into
+    // the receiver when it is free.
+    void poll(bool from_host, std::uint32_t host_asked);
+    // Whether a poll without the host could change anything: the line has collected a byte
+    // and the receiver is free for it.
+    bool can_take_byte() const { return line_has_input_ && (status_ & LsrDataReady) == 0; }
+    // Whether a poll from the host could change anything: the line is to be asked, a
+    // refused byte waits to be offered again, or the receiver can take a byte.
+    bool host_poll_due(std::uint32_t host_asked) const {
+        return !moves_with_host_ || !asked_ || asked_at_ != host_asked || delivered_ || holding_ ||
+               can_take_byte();
+    }
     // A byte the line holds back for the bit rate waits for the receiver.
     bool receive_waiting() const;
-    // The line hands the host what waits to go out (see SerialLine::flush).
-    void flush(bool worth_it_only) { line_->flush(worth_it_only); }
+    // The line hands the host what waits to go out (see SerialLine::flush); with
+    // worth_it_only, the line is asked only once it was given a run of bytes since it was
+    // last asked: what is worth writing is thousands of bytes, so a window after every
+    // byte need not ask.
+    void flush(bool worth_it_only) {
+        if (worth_it_only && given_since_flush_ < FlushRun) return;
+        given_since_flush_ = 0;
+        line_->flush(worth_it_only);
+    }
     // The program's stop request and flow stop reach the line (see SerialLine).
     void drop_output() { line_->drop_output(); }
     void hold_output(bool held) { line_->hold_output(held); }
     LineProgress line_progress() const { return line_->progress(); }
-    // The chip's interrupt output as the PIC sees it: a cause pending and OUT2 set.
-    bool interrupt_line() const;
+    // The chip's interrupt output as the PIC sees it: a cause pending and enabled, and OUT2.
+    bool interrupt_line() const { return (mcr_ & McrOut2) && (causes_ & ier_); }
+    // Whether the output fell at some access since this was last asked (it may have risen
+    // again since): the PIC looks at the lines only when it can deliver, and a fall and a
+    // rise in between are a new request all the same.
+    bool output_fell() const { return fell_; }
+    bool take_fall() {
+        const bool fell = fell_;
+        fell_ = false;
+        return fell;
+    }
     LineStatus line_wiring() const { return line_->status(); }
 
   private:
-    std::uint8_t pending_cause() const;
+    void clear_causes(std::uint8_t causes);
+    void note_fall();
     std::uint8_t line_status() const;
     void offer_held_byte();
+    void sent_a_byte();
+    void byte_refused();
+    bool line_may_have_news(std::uint32_t host_asked);
     void sample_modem_lines();
+    void take_byte();
     bool receive_paced();
 
     std::unique_ptr<SerialLine> line_;
     std::uint8_t received_ = 0;
     std::uint8_t status_ = 0;  // data ready and error bits of the LSR
     std::optional<std::uint8_t> holding_;
-    bool transmitter_empty_pending_ = false;
+    std::uint8_t causes_ = 0;  // the interrupt causes pending, as IER's bits
+    bool fell_ = false;        // the interrupt output fell since take_fall
     std::uint8_t ier_ = 0;
     std::uint8_t lcr_ = 0x03;
     std::uint8_t divisor_low_ = 6;
@@ -105,6 +138,12 @@ class Uart {
     std::uint8_t msr_ = 0;
     std::int64_t next_receive_ns_ = 0;  // a paste is handed on no sooner than this
     bool line_has_input_ = true;        // false: the line had none since it last collected
+    const bool moves_with_host_;
+    bool asked_ = false;          // the line has been asked since the chip was plugged in
+    std::uint32_t asked_at_ = 0;  // host_asked when it was
+    bool delivered_ = false;      // the line gave a byte since: the host may hold more
+    static constexpr std::uint32_t FlushRun = 64;
+    std::uint32_t given_since_flush_ = 0;
 };
 
 }  // namespace pc

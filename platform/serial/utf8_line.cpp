@@ -67,6 +67,7 @@ class Utf8Line final : public SerialLine {
         status.utf8 = true;
         return status;
     }
+    bool moves_with_host() const override { return line_->moves_with_host(); }
 
   private:
     // What the line collected (one read from the host at most) as PC characters; the

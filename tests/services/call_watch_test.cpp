@@ -68,19 +68,25 @@ class CallWatchTest : public ServicesTest {
     std::string logged() const { return file_text("CALLER.LOG"); }
 
     // A key wait begun at 12:00 (or at the time given), one pass a second until the call is
-    // over or the seconds have passed: what each pass did.
+    // over or the seconds have passed: what each pass did. With by_deadline, a pass comes
+    // only at the second the one before handed back as its next.
     struct Passes {
         std::vector<std::int32_t> beeps;    // seconds whose pass beeped
         std::vector<std::int32_t> redraws;  // seconds whose pass drew the status line
         std::string activity;               // the activity code after each pass
         std::int32_t ended_at = -1;
+        int count = 0;
     };
-    Passes key_wait(std::int32_t seconds, int hour = 12, int minute = 0, int second = 0) {
+    Passes key_wait(std::int32_t seconds, int hour = 12, int minute = 0, int second = 0,
+                    bool by_deadline = false) {
         step_clock(0ms);
         set_clock(2024, 5, 17, hour, minute, second);
         Wait wait{.for_key = true, .start_s = seconds_since_midnight()};
+        const std::int32_t began = wait.start_s;
         Passes seen;
-        for (std::int32_t s = 0; s <= seconds && !CallOver; ++s) {
+        for (std::int32_t s = 0; s <= seconds && !CallOver;
+             s = by_deadline ? wait.next_s - began : s + 1) {
+            ++seen.count;
             set_clock(2024, 5, 17, hour, minute, second + s);
             const std::size_t printed = file_text("LPT1.OUT").size();
             StatusLineShown = false;
@@ -113,6 +119,18 @@ TEST_F(CallWatchTest, TheStatusLineIsDrawnAtItsSecondsAndTheCallMarkedIdleFrom55
     EXPECT_EQ(seen.redraws, (std::vector<std::int32_t>{2, 30, 55, 58}));
     EXPECT_EQ(seen.activity, std::string(55, 'A') + std::string(6, '0'));
     EXPECT_EQ(seen.ended_at, -1);
+}
+
+TEST_F(CallWatchTest, AKeyWaitWokenOnlyAtTheSecondsItHandsBackMissesNothing) {
+    PcboardDat.KeyboardTimeout = 3;
+    const Passes every_second = key_wait(400);
+    CallOver = false;
+    const Passes by_deadline = key_wait(400, 12, 0, 0, true);
+    EXPECT_EQ(by_deadline.beeps, every_second.beeps);
+    EXPECT_EQ(by_deadline.redraws, every_second.redraws);
+    EXPECT_EQ(by_deadline.ended_at, 180);
+    // 12 warning seconds, the minutes, the start and the end.
+    EXPECT_LE(by_deadline.count, 18);
 }
 
 TEST_F(CallWatchTest, NoTimeOutWithoutALimitOrDuringChat) {

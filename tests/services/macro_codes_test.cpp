@@ -87,6 +87,9 @@ TEST_F(MacroCodesTest, ValuesHoldingLaterCodesAreExpandedEarlierOnesAreNot) {
     EXPECT_EQ(expanded("$3$"), "$3$");
     Text3 = "x";
     EXPECT_EQ(expanded("$FIRST$"), "$3$");
+    Text3 = "NAME$";  // completes a later code with the text before it
+    CallerName = "JOHN DOE";
+    EXPECT_EQ(expanded("$$3$"), "JOHN DOE");
 }
 
 TEST_F(MacroCodesTest, ResultIsCutAt255) {

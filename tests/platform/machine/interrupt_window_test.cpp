@@ -89,4 +89,22 @@ TEST_F(Windows_, AStatusReadInsideTheHandlerDoesNotNest) {
     EXPECT_EQ(calls, 1) << "the bytes that came in meanwhile were served in the same call";
 }
 
+// The handler sends one byte a call: reading IIR lowers the line and the byte, taken by the
+// line at once, raises it again before the PIC looks; that is a new request each time.
+TEST_F(Windows_, ATransmitterInterruptComesAgainForEachByteSent) {
+    MemoryLine& line = plug_memory_line(1);
+    route_com1_interrupts(IerTransmitterEmpty);
+    static std::string left;
+    left = "abc";
+    on_interrupt = [] {
+        if (com1(UartIir) != IirTransmitterEmpty || left.empty()) return;
+        outb(Com1Base + UartData, static_cast<std::uint8_t>(left.front()));
+        left.erase(0, 1);
+    };
+    sti();
+    EXPECT_EQ(line.take_sent(), "abc");
+    EXPECT_EQ(calls, 4) << "one call a byte, and one that finds nothing left to send";
+    EXPECT_EQ(pic_requests() & 0x10, 0);
+}
+
 }  // namespace

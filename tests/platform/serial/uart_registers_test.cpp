@@ -76,6 +76,26 @@ TEST_F(UartRegisters, ComTwoRaisesIrqThreeAndComThreeSharesIrqFour) {
     EXPECT_EQ(pic_requests(), 0x18);
 }
 
+// COM1 and COM3 on the shared IRQ 4: while COM3 holds the line up, COM1's output falling
+// is no new request, whichever chip moved first.
+TEST_F(UartRegisters, AFallOnTheSharedLineWhileTheOtherChipHoldsItIsNoNewRequest) {
+    MemoryLine& one = plug_memory_line(1);
+    plug_memory_line(3);
+    route_com1_interrupts(IerReceived);
+    outb(Com3Base + UartMcr, McrOut2);
+    on_interrupt = [] {
+        if (calls > 1) {
+            (void)inb(Com3Base + UartIir);  // a second call: let the line go
+            return;
+        }
+        outb(Com3Base + UartIer, IerTransmitterEmpty);  // COM3 raises its output at once
+        (void)com1(UartData);                           // and COM1's falls
+    };
+    one.type("x");
+    sti();
+    EXPECT_EQ(calls, 1);
+}
+
 // A driver that polls THRE, against a caller who takes one byte now and then: every byte
 // arrives once and in order, and none is taken while the caller holds back.
 TEST_F(UartRegisters, ASlowCallerHoldsTheTransmitterBack) {
