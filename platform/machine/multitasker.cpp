@@ -20,6 +20,9 @@ namespace {
 
 constexpr int TickMilliseconds = 55;
 constexpr int PacedMilliseconds = 1;  // a pasted byte held back for the bit rate is due
+// A modem's carrier is looked at least this often: a drop must end the call within its
+// grace even while the program sleeps towards a far deadline.
+constexpr int ModemLookMilliseconds = 1000;
 constexpr int MostEvents = 8;
 
 // Edge-triggered: a slice ends when new input arrives, not while old input waits unread,
@@ -66,6 +69,8 @@ void give_up_slice_for(int most_ms) {
         most_ms = std::min(PacedMilliseconds, most_ms);
     } else if (input_left_unread()) {
         most_ms = std::min(TickMilliseconds, most_ms);
+    } else if (!serial_lines_move_with_host()) {
+        most_ms = std::min(ModemLookMilliseconds, most_ms);
     }
     rest(most_ms);
     interrupt_window();  // what the lines delivered meanwhile reaches the program

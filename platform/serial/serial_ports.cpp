@@ -178,6 +178,12 @@ bool serial_receive_waiting() {
     return waiting;
 }
 
+bool serial_lines_move_with_host() {
+    bool all = true;
+    for_each_chip([&](SerialPort& port) { all = all && port.chip->line_moves_with_host(); });
+    return all;
+}
+
 namespace {
 
 Uart* chip_in_use_at(std::uint16_t base) {

@@ -24,6 +24,9 @@ bool serial_input_may_wait();
 void flush_serial_ports(bool worth_it_only);
 // A line holds bytes back for its UART's bit rate: a given-up slice ends soon.
 bool serial_receive_waiting();
+// Every wired line changes only with a report from the host (SerialLine::moves_with_host),
+// so a slice may sleep until its deadline; else the lines are looked at now and then.
+bool serial_lines_move_with_host();
 // What the program's serial driver tells the line behind the UART whose registers start at
 // base, beyond the chip: its stop request (Ctrl-K), and its flow stop held or released
 // (Ctrl-S). Output the line has not yet handed to the host is part of the driver's transmit

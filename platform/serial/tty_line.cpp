@@ -20,7 +20,8 @@ namespace {
 
 class TtyLine final : public StreamLine {
   public:
-    TtyLine(int fd, const termios& found) : StreamLine(fd, fd), fd_(fd), found_(found) {
+    TtyLine(int fd, const termios& found)
+        : StreamLine(fd, fd), fd_(fd), found_(found), has_modem_lines_(modem_lines() >= 0) {
         termios raw = found;
         raw.c_iflag &= static_cast<tcflag_t>(
             ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY));
@@ -44,6 +45,9 @@ class TtyLine final : public StreamLine {
 
     // The serial port delivers bytes at its own speed.
     bool backed_up() const override { return false; }
+    // A modem's carrier and CTS change with no word from the host (CLOCAL): only a device
+    // without those lines moves with the host alone.
+    bool moves_with_host() const override { return !has_modem_lines_; }
     // A device without modem-control lines (a pseudo-terminal) has carrier until it hangs up.
     bool carrier() override {
         const int lines = modem_lines();
@@ -79,6 +83,7 @@ class TtyLine final : public StreamLine {
     termios found_;
     std::int64_t sampled_at_ = -1;
     int lines_ = -1;
+    bool has_modem_lines_;
 };
 
 }  // namespace

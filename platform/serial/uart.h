@@ -111,6 +111,7 @@ class Uart {
         return fell;
     }
     LineStatus line_wiring() const { return line_->status(); }
+    bool line_moves_with_host() const { return moves_with_host_; }
 
   private:
     void clear_causes(std::uint8_t causes);
