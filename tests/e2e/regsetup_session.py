@@ -59,7 +59,10 @@ class Regsetup:
         if self._stderr:
             program += f" 2> {q(self._file('stderr'))}"
         inner = f"echo $$ > {q(self._file('pid'))}; exec {program}"
-        command = (f"cd {q(self.dir)}; trap : INT; stty -g > {q(self._file('before'))}; "
+        # regsetup starts once the pane's output is recorded: a run that ends at once would
+        # otherwise be over before the recording begins.
+        command = (f"tmux -L {q(self.socket)} wait-for go; "
+                   f"cd {q(self.dir)}; trap : INT; stty -g > {q(self._file('before'))}; "
                    f"sh -c {q(inner)}; rc=$?; "
                    f"stty -g > {q(self._file('after'))}; echo $rc > {q(self.rc_file)}; "
                    "exec sleep 600")
@@ -72,6 +75,7 @@ class Regsetup:
         subprocess.run(self._tmux("set-option", "-g", "status", "off"), check=True)
         subprocess.run(self._tmux("pipe-pane", "-t", "0", "-o",
                                   f"cat >> {q(self._file('terminal'))}"), check=True)
+        subprocess.run(self._tmux("wait-for", "-S", "go"), check=True)
         return self
 
     def close(self):
