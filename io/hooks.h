@@ -13,8 +13,8 @@ struct Wait {
     bool for_key = false;      // the key wait; else a wait for the caller's line to take output
     std::int32_t start_s = 0;  // second of the day it began; its keyboard time-out counts from it
     std::int32_t last_s = 0;   // the key wait's: the last second of it counted
-    // The key wait's: the second of the day the watch next has something to do (with no
-    // key, line or signal before it); -1 while unknown, and the wait looks at every tick.
+    // The second of the day the watch next has something to do (with no key, line or signal
+    // before it); -1 while unknown, and the wait looks at every tick.
     std::int32_t next_s = -1;
 };
 

@@ -58,24 +58,39 @@ void count_key_wait(Wait& wait) {
     wait.last_s = elapsed;
 }
 
+// The next minute of the clock, when the time limit may run out.
+std::int32_t next_minute() {
+    return (seconds_since_midnight() / 60 + 1) * 60;
+}
+
 // The second of the day the key wait next has something to do, with no key, line or signal
-// before it: its next warning second or its time-out, or the next minute, when the time
-// limit may run out.
+// before it: its next warning second or its time-out, or the next minute.
 std::int32_t next_key_wait_second(const Wait& wait) {
     const std::int16_t limit = time_out_seconds();
     std::int32_t elapsed = wait.last_s + 1;
     while (!warning_second(elapsed) && !(limit > 0 && elapsed >= limit)) ++elapsed;
-    const std::int32_t next_minute = (seconds_since_midnight() / 60 + 1) * 60;
-    return std::min(wait.start_s + elapsed, next_minute);
+    return std::min(wait.start_s + elapsed, next_minute());
 }
 
-// Any other wait has its time-out counted from its start, across midnight.
+// Seconds since a wait's start, across midnight.
+std::int32_t seconds_waited(const Wait& wait) {
+    const std::int32_t now = seconds_since_midnight();
+    return now >= wait.start_s ? now - wait.start_s : now + SecondsPerDay - wait.start_s;
+}
+
+// Any other wait has its time-out counted from its start.
 void time_out_other_wait(const Wait& wait) {
     const std::int16_t limit = time_out_seconds();
-    const std::int32_t now = seconds_since_midnight();
-    const std::int32_t waited =
-        now >= wait.start_s ? now - wait.start_s : now + SecondsPerDay - wait.start_s;
-    if (limit > 0 && waited >= limit) keyboard_time_expired();
+    if (limit > 0 && seconds_waited(wait) >= limit) keyboard_time_expired();
+}
+
+// Any other wait next has something to do at its time-out or the next minute; counted on
+// from now, so that past midnight it is never late.
+std::int32_t next_other_wait_second(const Wait& wait) {
+    const std::int16_t limit = time_out_seconds();
+    if (limit <= 0) return next_minute();
+    const std::int32_t due = seconds_since_midnight() + std::max(0, limit - seconds_waited(wait));
+    return std::min(due, next_minute());
 }
 
 void check_alone(void (*check)()) {
@@ -107,6 +122,7 @@ bool watch_wait(Wait& wait) {
         if (!CallOver) wait.next_s = next_key_wait_second(wait);
     } else {
         time_out_other_wait(wait);
+        if (!CallOver) wait.next_s = next_other_wait_second(wait);
     }
     return true;
 }

@@ -133,6 +133,35 @@ TEST_F(CallWatchTest, AKeyWaitWokenOnlyAtTheSecondsItHandsBackMissesNothing) {
     EXPECT_LE(by_deadline.count, 18);
 }
 
+// A wait for the line to take output sleeps to the second it hands back: its time-out or
+// the next minute (the time limit), whichever is first, never later across midnight.
+TEST_F(CallWatchTest, AnOutputWaitHandsBackItsTimeOutOrTheNextMinute) {
+    PcboardSys.set_i16(pcbsys::LogonMinute, 23 * 60 + 50);
+    struct Case {
+        const char* what;
+        std::int16_t minutes;  // the keyboard time-out
+        int day, h, m, sec;    // the clock at the pass
+        std::int32_t start_s;  // when the output stopped moving
+        std::int32_t next_s;
+    };
+    constexpr std::int32_t Start = 23 * 3600 + 55 * 60 + 30;  // 23:55:30
+    for (const Case c : {
+             Case{"the next minute first", 3, 17, 23, 55, 40, Start, 23 * 3600 + 56 * 60},
+             Case{"the time-out first", 3, 17, 23, 58, 10, Start, Start + 180},
+             Case{"no time-out", 0, 17, 23, 58, 10, Start, 23 * 3600 + 59 * 60},
+             Case{"the time-out past midnight", 1, 18, 0, 0, 5, 23 * 3600 + 59 * 60 + 50, 50},
+         }) {
+        SCOPED_TRACE(c.what);
+        CallOver = false;
+        PcboardDat.KeyboardTimeout = c.minutes;
+        set_clock(2024, 5, c.day, c.h, c.m, c.sec);
+        Wait wait{.start_s = c.start_s};
+        EXPECT_TRUE(watch_wait(wait));
+        EXPECT_FALSE(CallOver);
+        EXPECT_EQ(wait.next_s, c.next_s);
+    }
+}
+
 TEST_F(CallWatchTest, NoTimeOutWithoutALimitOrDuringChat) {
     struct Case {
         std::int16_t minutes;
