@@ -28,6 +28,7 @@
 namespace {
 
 constexpr std::size_t FileBytes = 4 << 20;
+constexpr std::int16_t NonStop = -30000;  // the line count after an answer of NS
 
 std::string art_line(std::size_t n) {
     static const char* const Colours[] = {"1;31", "1;32", "1;33", "1;34", "1;35", "1;36"};
@@ -37,9 +38,11 @@ std::string art_line(std::size_t n) {
     return line + "\x1b[0m\r\n";
 }
 
+// A name DOS can hold (8.3 at every step), as the door's display files have.
 std::filesystem::path make_file() {
-    auto path =
-        std::filesystem::temp_directory_path() / ("display-bench-" + std::to_string(getpid()));
+    std::string directory = (std::filesystem::temp_directory_path() / "dbXXXXXX").string();
+    if (mkdtemp(directory.data()) == nullptr) return {};
+    auto path = std::filesystem::path(directory) / "ART.ANS";
     std::ofstream out(path, std::ios::binary);
     std::size_t written = 0;
     for (std::size_t n = 0; written < FileBytes; ++n) {
@@ -74,15 +77,21 @@ void bench() {
     RunMode = 'K';  // a console run: no time limit to enforce
     DoorDrawsScreen = true;
     UserRecord.set_u8(userrec::PageLength, 0);  // no More prompt
-    LineCount = -30000;                         // non-stop, as after an answer of NS
+    LineCount = NonStop;
 
     auto path = make_file();
+    if (path.empty()) {
+        std::printf("no display file could be made in %s\n",
+                    std::filesystem::temp_directory_path().c_str());
+        return;
+    }
     std::uintmax_t bytes = std::filesystem::file_size(path);
 
     auto start = std::chrono::steady_clock::now();
     show_file(path.string());
     double door = seconds_since(start);
-    bool whole = LineCount < 0;  // the line counter never reached a stop
+    const bool shown = LineCount != NonStop;  // the file's lines were counted
+    bool whole = LineCount < 0;               // the line counter never reached a stop
 
     std::ifstream in(path, std::ios::binary);
     std::vector<char> block(4096);
@@ -95,11 +104,12 @@ void bench() {
     start = std::chrono::steady_clock::now();
     int cat = std::system(("cat '" + path.string() + "' > /dev/null").c_str());
     double host_cat = seconds_since(start);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(path.parent_path());
 
     report("output path to the PC console", bytes, door);
     report("cat to the PC console", bytes, copy);
     if (cat == 0) report("cat to /dev/null (host)", bytes, host_cat);
+    if (!shown) std::printf("the output path showed nothing: the file was not found\n");
     if (!whole) std::printf("the output path stopped before the end of the file\n");
     std::printf("output path / cat to the PC console: %.2f\n", copy / door);
     rusage usage{};
