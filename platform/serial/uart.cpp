@@ -201,16 +201,16 @@ bool Uart::line_may_have_news(std::uint32_t host_asked) {
 }
 
 void Uart::poll(bool from_host, std::uint32_t host_asked) {
-    if (from_host) {
-        const bool ask = line_may_have_news(host_asked);
-        if (ask) {
-            line_->collect();
-            line_has_input_ = true;
-        }
-        offer_held_byte();
-        if (ask) sample_modem_lines();
+    const bool ask = from_host && line_may_have_news(host_asked);
+    if (ask) {
+        line_->collect();
+        line_has_input_ = true;
     }
     take_byte();
+    // A byte that came is the program's before a held one goes on: offered now, it could
+    // take the line's whole output queue to the host ahead of the caller's stop key.
+    if (from_host && !(causes_ & ier_ & IerReceived)) offer_held_byte();
+    if (ask) sample_modem_lines();
 }
 
 void Uart::take_byte() {

@@ -69,11 +69,11 @@ class Uart {
 
     std::uint8_t read(std::uint8_t reg);
     void write(std::uint8_t reg, std::uint8_t value);
-    // What the line delivered. With from_host (a window outside a handler), a byte the line
-    // refused is offered again, and the line is asked for new input and its modem lines
-    // are sampled; a line that moves only with the host is asked only once the host has
-    // been (host_asked, multitasker.h) or after it ran dry. Then a waiting byte moves into
-    // the receiver when it is free.
+    // What the line delivered. With from_host (a window outside a handler), the line is
+    // asked for new input and its modem lines are sampled; a line that moves only with the
+    // host is asked only once the host has been (host_asked, multitasker.h) or after it ran
+    // dry. A waiting byte moves into the receiver when it is free; then, with from_host and
+    // no receive interrupt pending, a byte the line refused is offered again.
     void poll(bool from_host, std::uint32_t host_asked);
     // Whether a poll without the host could change anything: the line has collected a byte
     // and the receiver is free for it.

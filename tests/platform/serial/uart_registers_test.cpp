@@ -119,6 +119,26 @@ TEST_F(UartRegisters, ASlowCallerHoldsTheTransmitterBack) {
     EXPECT_EQ(received, text);
 }
 
+// A caller's byte that comes while a byte waits for the line is the program's first: with
+// its interrupt enabled the held byte goes on only once the program has read it (a stop
+// key acts before more output leaves); a program that polls is not held up by it.
+TEST_F(UartRegisters, AByteThatCameIsTheProgramsBeforeAHeldOneGoesOn) {
+    for (const std::uint8_t ier : {std::uint8_t{IerReceived}, std::uint8_t{0}}) {
+        SCOPED_TRACE(ier);
+        MemoryLine& line = plug_memory_line(1);
+        outb(Com1Base + UartIer, ier);
+        line.allow(0);
+        outb(Com1Base + UartData, 'x');
+        line.allow(std::nullopt);
+        line.type("\x0b");
+        interrupt_window();
+        EXPECT_EQ(line.take_sent(), ier ? "" : "x");
+        EXPECT_EQ(com1(UartData), 0x0B);
+        interrupt_window();
+        EXPECT_EQ(line.take_sent(), ier ? "x" : "");
+    }
+}
+
 TEST_F(UartRegisters, NoUartAtAnAddressReadsAsTheOpenBus) {
     EXPECT_EQ(inb(0x2E8 + UartIir), 0xFF);
     EXPECT_EQ(inb(0x3F8 + 7), 0xFF);
