@@ -67,10 +67,9 @@ class TelnetLine final : public StreamLine {
     static void on_event(telnet_t*, telnet_event_t* event, void* self) {
         auto& line = *static_cast<TelnetLine*>(self);
         if (event->type == TELNET_EV_SEND) {
-            line.stream_.queue(reinterpret_cast<const std::uint8_t*>(event->data.buffer),
-                               event->data.size,
-                               line.sending_data_ ? HostStream::Piece::Data
-                                                  : HostStream::Piece::Protocol);
+            line.stream_.queue(
+                reinterpret_cast<const std::uint8_t*>(event->data.buffer), event->data.size,
+                line.sending_data_ ? HostStream::Piece::Data : HostStream::Piece::Protocol);
         } else if (event->type == TELNET_EV_DATA) {
             line.take_data(event->data.buffer, event->data.size);
         }
