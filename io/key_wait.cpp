@@ -82,11 +82,7 @@ std::uint8_t wait_for_key() {
         if (local_key_pressed()) return from_local_keyboard();
         if (LineCount >= LineCountStopped) return key_code::OutputStopped;
         if (!LocalSession && from_caller(key)) return key;
-        if (wait.next_s >= 0) {
-            yield_until(std::int64_t{wait.next_s} * 1000);
-        } else {
-            yield_time_slice();
-        }
+        yield_to_second(wait.next_s);
     }
 }
 

@@ -72,11 +72,7 @@ bool LineWait::go_on() {
     if (line_given_up()) return false;
     // Sleeps to the watch's next second: the line wakes the PC when its output moves. Once
     // the call is over the line's stall is timed at every tick.
-    if (wait_.next_s >= 0 && !CallOver) {
-        yield_until(std::int64_t{wait_.next_s} * 1000);
-    } else {
-        yield_time_slice();
-    }
+    yield_to_second(CallOver ? -1 : wait_.next_s);
     take_local_stop_key();
     look_at_line(millis_since_midnight());
     // The keyboard time-out counts from the moment output stopped moving.

@@ -36,6 +36,11 @@ void yield_until(std::int64_t ms_of_day) {
     if (TaskerKind != NoTasker) pc::give_up_slice_until(ms_of_day);
 }
 
+void yield_to_second(std::int32_t second_of_day) {
+    if (second_of_day < 0) return yield_time_slice();
+    yield_until(std::int64_t{second_of_day} * 1000);
+}
+
 void pause_ms(std::int32_t milliseconds) {
     std::int64_t start = millis_since_midnight();
     std::int64_t end = start + milliseconds;

@@ -10,6 +10,9 @@ void yield_time_slice();
 // Gives the slice back until the time of day reaches ms_of_day (ms since midnight) or the
 // PC has news (a key, the line, a signal): for a wait that knows when it next has work.
 void yield_until(std::int64_t ms_of_day);
+// The end of a wait's pass: until the second of the day the wait next has work, or for one
+// slice while that is not known (-1).
+void yield_to_second(std::int32_t second_of_day);
 void pause_ms(std::int32_t milliseconds);
 // A pause for someone to read the screen: none once the host has asked the program to end,
 // since nobody is left to read it (a pause for the line or the modem still runs).
